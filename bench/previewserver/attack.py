@@ -305,6 +305,12 @@ class Crowd:
         False when the server has ended the connection."""
         sock, kind, sent, _ = conn
         request, _, read, _ = ARRIVING[kind]
+        # A connection the server ended before any of the request went on it
+        # (it gives the place of a client that has sent nothing to one whose
+        # request has come) never carried the request: its client asks again
+        # on a new one, as a browser does.
+        if sent == 0 and request and self.ended(sock):
+            return False
         try:
             if sent < len(request):
                 conn[2] += sock.send(request[sent:])
@@ -328,6 +334,16 @@ class Crowd:
             self.count(conn)
             return False
         return True
+
+    @staticmethod
+    def ended(sock):
+        """Whether the server has ended the connection."""
+        try:
+            return sock.recv(1, socket.MSG_PEEK) == b""
+        except (BlockingIOError, InterruptedError):
+            return False
+        except OSError as error:
+            return error.errno not in (errno.ENOTCONN, errno.EAGAIN)
 
     def count(self, conn):
         """A client that asks is done: whether its request, sent whole, got

@@ -5,7 +5,8 @@
 # per request (which, unlike the rates, does not depend on what else the
 # machine is running), at 16 and at 64 connections, alone and beside 300
 # stalled readers (clients holding a 6 MB answer they do not read), with the
-# machine's load average when each row was measured. nginx runs as many
+# machine's load average when each row was measured, and how much of the
+# system's TCP memory the stalled readers pin in each server's send queues. nginx runs as many
 # workers as the preview server runs event threads. Then hostile clients
 # against both (attack.py): 200 idle connections, a flood of 5,000 idle
 # connections opened again as soon as they are dropped, 40 clients trickling
@@ -31,7 +32,9 @@
 # BENCH_ATTACK_SECONDS (10). Rates and latencies are the medians of the
 # rounds, which take turns. Targets: at least 1.0 of nginx's rate on both
 # files at both counts of connections, with and without stalled readers,
-# with a 99th percentile no worse than 1.5 times nginx's; during and after
+# with a 99th percentile no worse than 1.5 times nginx's; the stalled
+# readers' send queues within a quarter of the system's TCP memory pressure
+# threshold; during and after
 # each attack a normal request answered within 1 s, memory growth under 8 MB
 # (32 MB for the flood of 5,000 connections, 160 MB for an arriving crowd),
 # and every request sent whole answered (its page, or 503 with Retry-After).
@@ -47,7 +50,13 @@ attack_seconds=${BENCH_ATTACK_SECONDS:-10}
 rounds=${BENCH_ROUNDS:-3}
 
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-for tool in wrk "$nginx_bin" python3; do
+# Every figure is a ratio against nginx measured in the same run: without it
+# there is nothing to measure against.
+if [[ ! -x $nginx_bin ]]; then
+  echo "previewserver: skipped, nginx is missing (nginx-light in tools/debian-packages.txt)"
+  exit 0
+fi
+for tool in wrk python3; do
   command -v "$tool" >/dev/null || { echo "previewserver: $tool is missing (tools/debian-packages.txt)" >&2; exit 1; }
 done
 
@@ -209,6 +218,24 @@ hold_stalled() {
   return 1
 }
 stalled_fds=()
+# Bytes queued in the send buffers of every connection at <port> (its
+# clients' answers not yet taken), as the system accounts them in its
+# connection tables, orphans included; a row printed twice counted once.
+send_queued() {
+  local port
+  port=$(printf '%04X' "$1")
+  awk -v port="$port" '
+    function hex(text,   i, value) {
+      value = 0
+      for (i = 1; i <= length(text); ++i) value = value * 16 + index("0123456789ABCDEF", substr(text, i, 1)) - 1
+      return value
+    }
+    FNR > 1 && $4 != "0A" && substr($2, length($2) - 3) == port { split($5, q, ":"); queued[$2 " " $3] = hex(q[1]) }
+    END { for (c in queued) sum += queued[c]; printf "%.0f\n", sum }' /proc/net/tcp /proc/net/tcp6
+}
+# The share of the system's TCP memory the preview server's answers may
+# hold: a quarter of its pressure threshold (tcp_mem's second figure).
+tcp_share=$(awk -v page="$(getconf PAGESIZE)" '{ print int($2 * page / 4) }' /proc/sys/net/ipv4/tcp_mem)
 stop_stalled() {
   local fd pid
   for fd in "${stalled_fds[@]}"; do exec {fd}>&-; done
@@ -225,6 +252,15 @@ for stalled in $stalled_list; do
 if ((stalled > 0)); then
   hold_stalled "$nginx_port" "$stalled" || status=1
   hold_stalled "$preview_port" "$stalled" || status=1
+  sleep 1
+  n_queued=$(send_queued "$nginx_port") o_queued=$(send_queued "$preview_port")
+  awk -v n="$n_queued" -v o="$o_queued" -v s="$tcp_share" -v c="$stalled" 'BEGIN {
+    printf "TCP memory the %d stalled readers pin in send queues: nginx %.0f MB, ours %.0f MB (its share: %.0f MB)\n",
+      c, n / 1048576, o / 1048576, s / 1048576 }'
+  if ((o_queued > tcp_share)); then
+    echo "  below target: the preview server's send queues should stay within its share of the system's TCP memory"
+    status=1
+  fi
 fi
 for connections in $connections_list; do
 for file in small.html:1KB large.bin:1MB; do
@@ -268,7 +304,7 @@ echo "start of an arriving crowd); ours-256: the preview server under a limit of
 printf '%-12s %-9s %12s %12s %7s %12s %10s %12s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB" \
   unanswered
 attack_out=$work/attack
-arriving="arrive-stall arrive-mix late-halves pieces split-5k"
+arriving="idle-5000 arrive-stall arrive-mix late-halves pieces split-5k"
 for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid ours-256:$small_port:$small_pid; do
   IFS=: read -r label port pid <<< "$server"
   # shellcheck disable=SC2086 # the names of the attacks, one word each

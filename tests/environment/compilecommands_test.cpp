@@ -184,8 +184,11 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   ASSERT_TRUE(lines.value(success + 3).startsWith(served)) << lines.join(QLatin1Char('|')).toStdString();
   const QStringList urls = lines.value(success + 3).mid(served.size()).split(QStringLiteral(", "));
   EXPECT_EQ(urls.value(0), QStringLiteral("http://127.0.0.1:%1").arg(Port));
+  // A link-local address with its zone, which a URL writes "%25".
   for (const std::string& address : Vantaro::Tests::MachineNetworkAddresses())
-    EXPECT_TRUE(urls.contains(QStringLiteral("http://%1:%2").arg(QString::fromStdString(address)).arg(Port)))
+    EXPECT_TRUE(urls.contains(QStringLiteral("http://%1:%2")
+                                  .arg(QString::fromStdString(address).replace(QLatin1Char('%'), QStringLiteral("%25")),
+                                       QString::number(Port))))
         << address << " is not named: " << lines.value(success + 3).toStdString();
   EXPECT_TRUE(lines.filter(QStringLiteral("Error:")).isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(Window->ProgramMessagesDockPanel()->PanelVisible());

@@ -116,10 +116,10 @@ TEST_F(OptionsPanelTest, LoadsTheSettingsAndSavesTheEditsToGeneralXml)
   // Beside the port, the addresses it is served on: every address of the
   // machine, so that a user on a shared network knows the app is open to it.
   const QString addresses = Control<QLabel>(panel, "ServerAddressesLabel")->text();
-  EXPECT_TRUE(addresses.contains(QStringLiteral(": 127.0.0.1"))) << addresses.toStdString();
+  const QStringList named = addresses.mid(addresses.indexOf(QStringLiteral(": ")) + 2).split(QStringLiteral(", "));
+  EXPECT_EQ(named.value(0), QStringLiteral("127.0.0.1")) << addresses.toStdString();
   for (const std::string& address : Vantaro::Tests::MachineNetworkAddresses())
-    EXPECT_TRUE(addresses.split(QStringLiteral(", ")).contains(QString::fromStdString(address)))
-        << address << " is not named: " << addresses.toStdString();
+    EXPECT_TRUE(named.contains(QString::fromStdString(address))) << address << " is not named: " << addresses.toStdString();
   EXPECT_EQ(Control<QLabel>(panel, "ServerAddressesLabel")->accessibleName(), addresses);
   EXPECT_TRUE(Control<QCheckBox>(panel, "DevToolsWhenRunCheckBox")->isChecked());
   auto* browsers = Control<QListWidget>(panel, "DebuggerBrowsersListBox");

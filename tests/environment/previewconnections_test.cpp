@@ -107,6 +107,7 @@ public:
           return true;
         }
         FHanded.push_back(Fd);
+        FRead.emplace_back();
         key = &FHanded.back();
       }
       FBook.Started(key, Fd);
@@ -144,17 +145,15 @@ public:
     const std::lock_guard<std::mutex> lock(FLock);
     return FHanded.size();
   }
-  // The request the Index-th connection handed over has sent.
+  // The request the Index-th connection handed over has sent: what the
+  // owner read of it (Serve), and what waits to be read.
   std::string HandedRequest(size_t Index)
   {
-    int fd = -1;
-    {
-      const std::lock_guard<std::mutex> lock(FLock);
-      fd = FHanded.at(Index);
-    }
+    const std::lock_guard<std::mutex> lock(FLock);
+    const int fd = FHanded.at(Index);
     char text[256];
-    const ssize_t got = ::recv(fd, text, sizeof text, MSG_PEEK | MSG_DONTWAIT);
-    return std::string(text, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    const ssize_t got = fd < 0 ? -1 : ::recv(fd, text, sizeof text, MSG_PEEK | MSG_DONTWAIT);
+    return FRead.at(Index) + std::string(text, static_cast<size_t>(std::max<ssize_t>(got, 0)));
   }
   // The owner closes the Index-th connection it was handed: its room is free.
   void CloseHanded(size_t Index)
@@ -163,6 +162,25 @@ public:
     FBook.Closed(&FHanded.at(Index));
     ::close(FHanded.at(Index));
     FHanded.at(Index) = -1;
+  }
+  // The owner reads what the connections it was handed have sent, as a
+  // server library does (the book then sees none of it waiting), and
+  // closes those the book shut down once it sees their ends.
+  void Serve()
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    for (size_t i = 0; i < FHanded.size(); ++i) {
+      int& fd = FHanded[i];
+      char text[256];
+      ssize_t got;
+      while (fd >= 0 && (got = ::recv(fd, text, sizeof text, MSG_DONTWAIT)) > 0)
+        FRead[i].append(text, static_cast<size_t>(got));
+      if (fd >= 0 && got == 0) {
+        FBook.Closed(&fd);
+        ::close(fd);
+        fd = -1;
+      }
+    }
   }
 
 private:
@@ -174,6 +192,8 @@ private:
   int FDropped = 0;
   // A deque keeps each element where it is: its address is its key.
   std::deque<int> FHanded;
+  // What the owner read of each (Serve).
+  std::deque<std::string> FRead;
 };
 
 std::string Request(const std::string& Target, const std::string& More = std::string())
@@ -181,12 +201,12 @@ std::string Request(const std::string& Target, const std::string& More = std::st
   return "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + More + "\r\n";
 }
 
-// With the room taken, newcomers that come before their bytes fill the
-// lobby and the rest wait in the system's queue; all of them stay open
-// however long they pause (here longer than any grace a quiet newcomer was
-// once given), and each is answered once its request comes whole, whether
-// the book took it before or after its bytes came.
-TEST(PreviewConnectionsTest, ANewcomerTakenBeforeItsBytesIsKeptAndAnswered)
+// With the room taken, newcomers whose heads are under way fill the lobby
+// and the rest wait in the system's queue: a head under way keeps its place
+// until its deadline, so none of them is taken without a place, nor ended,
+// however long it pauses; and each is answered once its request comes
+// whole, whether the book took it before or after it came.
+TEST(PreviewConnectionsTest, HeadsUnderWayKeepTheirPlacesAndAreAnswered)
 {
   constexpr int Lobby = 4;
   TBook book(1, Lobby, std::chrono::minutes(2));
@@ -194,22 +214,19 @@ TEST(PreviewConnectionsTest, ANewcomerTakenBeforeItsBytesIsKeptAndAnswered)
   TClientSocket holder(book.Port());
   ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
 
-  std::vector<std::unique_ptr<TClientSocket>> newcomers;
-  for (int i = 0; i < 3 * Lobby; ++i)
-    newcomers.push_back(std::make_unique<TClientSocket>(book.Port()));
-  // Half of the newcomers send half their heads at once.
+  // Each sends half its head at once, on a connection of its own.
   const std::string request = Request("/index.html");
-  for (size_t i = 0; i < newcomers.size(); i += 2)
-    newcomers[i]->Send(std::string_view(request).substr(0, request.size() / 2));
+  std::vector<std::unique_ptr<TClientSocket>> newcomers;
+  for (int i = 0; i < 3 * Lobby; ++i) {
+    newcomers.push_back(std::make_unique<TClientSocket>(book.Port()));
+    newcomers.back()->Send(std::string_view(request).substr(0, request.size() / 2));
+  }
   // As many as the lobby holds are taken; the others stay in the queue.
   ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 2 * Lobby; })) << Queued(book.Listener());
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(Queued(book.Listener()), 2 * Lobby) << "taken without a place, or put back";
-  for (size_t i = 0; i < newcomers.size(); ++i)
-    EXPECT_FALSE(newcomers[i]->Poll()) << "newcomer " << i << " closed before its deadline";
-
-  for (size_t i = 0; i < newcomers.size(); ++i)
-    newcomers[i]->Send(std::string_view(request).substr(i % 2 == 0 ? request.size() / 2 : 0));
+  // The rest of every head: an answer for each, the one it asked for, so
+  // none of them was ended meanwhile.
+  for (auto& newcomer : newcomers)
+    newcomer->Send(std::string_view(request).substr(request.size() / 2));
   for (size_t i = 0; i < newcomers.size(); ++i) {
     EXPECT_TRUE(newcomers[i]->WaitForEnd(AnswerPatience)) << "newcomer " << i;
     EXPECT_EQ(newcomers[i]->Received(), Page) << "newcomer " << i;
@@ -223,18 +240,23 @@ TEST(PreviewConnectionsTest, ANewcomerTakenBeforeItsBytesIsKeptAndAnswered)
 // head has come and for which no room was made by its deadline is refused
 // (503 with Retry-After), one whose head never came whole is closed. Both
 // only at their deadline, counted from the book's taking them: never
-// before, however slowly the test runs.
+// before, however slowly the test runs, so each ends after a witness that
+// the book took before all of them and that never ends its head.
 TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRest)
 {
   constexpr auto Deadline = std::chrono::seconds(3);
-  TBook book(1, 6, Deadline);
+  TBook book(1, 7, Deadline);
   ASSERT_TRUE(book.Started());
   TClientSocket holder(book.Port());
   ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
 
-  // In order of arrival: one that never ends its head, two that wait for
-  // room, one more that never ends its head, then two more that wait.
+  // In order of arrival: the witness, one that never ends its head, two
+  // that wait for room, one more that never ends its head, then two more
+  // that wait.
   const std::string partial = "GET /index.html HTTP/1.1\r\nHost: 1";
+  TClientSocket witness(book.Port());
+  witness.Send(partial);
+  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
   const std::vector<std::string> sent = {partial,
                                          Request("/first", "X-Room: 1\r\n"),
                                          Request("/second", "X-Room: 1\r\n"),
@@ -242,9 +264,7 @@ TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRe
                                          Request("/third", "X-Room: 1\r\n"),
                                          Request("/fourth", "X-Room: 1\r\n")};
   std::vector<std::unique_ptr<TClientSocket>> clients;
-  std::vector<TClock::time_point> connected;
   for (const std::string& text : sent) {
-    connected.push_back(TClock::now());
     clients.push_back(std::make_unique<TClientSocket>(book.Port()));
     clients.back()->Send(text);
     // Taken one after the other, in this order.
@@ -257,51 +277,86 @@ TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRe
         << target << " was not handed over next: " << book.HandedRequest(book.Handed() - 1);
   }
   // The rest are kept until their deadlines: refused, or closed unanswered
-  // when their heads never came.
-  for (const size_t i : {0u, 3u, 4u, 5u}) {
+  // when their heads never came; each seen ended once the witness is.
+  const std::vector<size_t> rest = {0, 3, 4, 5};
+  std::vector<bool> ended(sent.size()), beforeWitness(sent.size());
+  ASSERT_TRUE(Eventually([&] {
+    for (const size_t i : rest)
+      if (!ended[i] && clients[i]->Poll()) {
+        ended[i] = true;
+        beforeWitness[i] = !witness.Poll();
+      }
+    return std::all_of(rest.begin(), rest.end(), [&ended](size_t I) { return bool(ended[I]); });
+  }));
+  for (const size_t i : rest) {
     SCOPED_TRACE("client " + std::to_string(i));
-    ASSERT_TRUE(clients[i]->WaitForEnd(AnswerPatience));
-    EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
+    EXPECT_FALSE(beforeWitness[i]) << "ended before its deadline";
     EXPECT_EQ(clients[i]->Received(), sent[i] == partial ? std::string() : Busy);
   }
 }
 
-// A crowd of clients that send nothing, more than the lobby holds, ahead of
-// a page asked for whole: the time each waited in the system's queue counts
-// towards its deadline (its wait began at its handshake), so the crowd is
-// ended one deadline after it came, those still in the queue as soon as the
-// book takes them, and the page is answered then: after one deadline at
-// most, not after one for every lobby's worth of the crowd ahead of it.
-// None of the crowd is ended before its deadline.
-TEST(PreviewConnectionsTest, ACrowdThatSendsNothingHoldsANewcomerBackOneDeadlineAtMost)
+// Clients that send nothing hold every place, the room's and the lobby's,
+// and more of them keep coming: none is left in the system's queue, each
+// taking the place of the one that came first among the silent, in the
+// lobby or in the room; a head under way, older than all of them, keeps its
+// place, though its owner has read what it sent. A page asked for then is
+// answered at once in the place of the oldest silent one, and a request
+// that needs room gets the room of the oldest silent one handed over. All
+// of it long before any deadline: with an hour's, a book that waited for
+// one would leave them to the hang guard.
+TEST(PreviewConnectionsTest, ClientsThatSendNothingGiveTheirPlacesTheOldestFirst)
 {
-  constexpr auto Deadline = std::chrono::seconds(4);
-  constexpr int Lobby = 2;
-  TBook book(1, Lobby, Deadline);
-  ASSERT_TRUE(book.Started());
-  TClientSocket holder(book.Port());
-  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+  struct TCase
+  {
+    const char* Name;
+    int Room;
+    int Lobby;
+    // A request that needs room comes after the page.
+    bool NeedingRoom;
+  };
+  for (const TCase& c : {TCase{"the head under way holds the room", 1, 3, false},
+                         TCase{"silent clients hold the room too", 3, 2, true}}) {
+    SCOPED_TRACE(c.Name);
+    TBook book(c.Room, c.Lobby, std::chrono::hours(1), false);
+    ASSERT_TRUE(book.Started());
+    const std::string request = Request("/index.html");
+    TClientSocket underWay(book.Port());
+    underWay.Send(std::string_view(request).substr(0, request.size() / 2));
+    ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
 
-  std::vector<std::unique_ptr<TClientSocket>> silent;
-  std::vector<TClock::time_point> connected;
-  for (int i = 0; i < 3 * Lobby; ++i) {
-    connected.push_back(TClock::now());
-    silent.push_back(std::make_unique<TClientSocket>(book.Port()));
-  }
-  const auto asked = TClock::now();
-  TClientSocket page(book.Port());
-  page.Send(Request("/index.html"));
-  EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
-  const auto answered = TClock::now();
-  EXPECT_EQ(page.Received(), Page);
-  // Three lobbies' worth of the crowd ahead of it would take three deadlines
-  // were each wait counted from the book's taking it.
-  EXPECT_LT(answered - asked, 2 * Deadline) << "the page waited for the crowd's deadlines one lobby at a time";
-  for (size_t i = 0; i < silent.size(); ++i) {
-    SCOPED_TRACE("silent client " + std::to_string(i));
-    EXPECT_TRUE(silent[i]->WaitForEnd(AnswerPatience));
-    EXPECT_GE(TClock::now() - connected[i], Deadline) << "ended before its deadline";
-    EXPECT_TRUE(silent[i]->Received().empty());
+    // As many silent clients as there are places left, then as many again.
+    const int places = c.Room + c.Lobby - 1;
+    const auto queueMoves = [&book] {
+      return Eventually([&book] {
+        book.Serve();
+        return Queued(book.Listener()) == 0;
+      });
+    };
+    std::vector<std::unique_ptr<TClientSocket>> silent;
+    for (int i = 0; i < 2 * places; ++i) {
+      silent.push_back(std::make_unique<TClientSocket>(book.Port()));
+      ASSERT_TRUE(queueMoves()) << "silent client " << i << " was left in the system's queue";
+    }
+    TClientSocket page(book.Port());
+    page.Send(request);
+    EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
+    EXPECT_EQ(page.Received(), Page);
+    TClientSocket needingRoom(book.Port());
+    if (c.NeedingRoom) {
+      needingRoom.Send(Request("/needing-room", "X-Room: 1\r\n"));
+      ASSERT_TRUE(Eventually([&] {
+        book.Serve();
+        return book.HandedRequest(book.Handed() - 1).find("/needing-room") != std::string::npos;
+      })) << "the request that needs room was not handed over";
+    }
+
+    // One place given for each silent client beyond the places, one for the
+    // page and one for the room asked for: the silent clients that came
+    // first, in order, and no other.
+    const size_t given = static_cast<size_t>(places) + (c.NeedingRoom ? 2 : 1);
+    for (size_t i = 0; i < silent.size(); ++i)
+      EXPECT_EQ(silent[i]->Poll(), i < given) << "silent client " << i << " of " << silent.size();
+    EXPECT_FALSE(underWay.Poll()) << "a head under way lost its place";
   }
 }
 

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <httplib.h>
 
@@ -322,21 +323,28 @@ TEST_F(PreviewServerTest, AnswersOnEveryLocalAddress)
   }
   EXPECT_EQ(FServer.Url(), QStringLiteral("http://127.0.0.1:%1").arg(port));
 
+  // Each address of the machine named once (127.0.0.1 first, and among
+  // them), ::1 and a link-local one with its zone included, and each serves
+  // the page, reached as the system reaches the address the URL names.
   const QStringList urls = FServer.Urls();
-  const std::vector<std::string> machine = MachineNetworkAddresses();
+  std::vector<std::string> named = MachineNetworkAddresses();
+  named.push_back("127.0.0.1");
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   ASSERT_FALSE(urls.isEmpty());
   EXPECT_EQ(urls.constFirst(), FServer.Url());
-  for (const std::string& address : machine)
-    EXPECT_TRUE(urls.contains(QString::fromStdString("http://" + address + ":" + std::to_string(port))))
+  for (const std::string& address : named) {
+    QString url = QString::fromStdString("http://" + address + ":" + std::to_string(port));
+    EXPECT_TRUE(urls.contains(url.replace(QLatin1Char('%'), QStringLiteral("%25"))))
         << address << " is not named: " << urls.join(QLatin1Char(' ')).toStdString();
-  EXPECT_EQ(static_cast<size_t>(urls.size()), machine.size() + 1) << urls.join(QLatin1Char(' ')).toStdString();
+  }
+  EXPECT_EQ(static_cast<size_t>(urls.size()), named.size()) << urls.join(QLatin1Char(' ')).toStdString();
   for (const QString& url : urls) {
     SCOPED_TRACE(url.toStdString());
-    const QString host = url.mid(7, url.lastIndexOf(QLatin1Char(':')) - 7);
-    httplib::Client client(host.mid(host.startsWith(QLatin1Char('[')) ? 1 : 0,
-                                    host.startsWith(QLatin1Char('[')) ? host.size() - 2 : host.size())
-                               .toStdString(),
-                           port);
+    QString host = QUrl::fromPercentEncoding(url.mid(7, url.lastIndexOf(QLatin1Char(':')) - 7).toLatin1());
+    if (host.startsWith(QLatin1Char('[')))
+      host = host.mid(1, host.size() - 2);
+    httplib::Client client(host.toStdString(), port);
     const auto reply = client.Get("/");
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(reply->status, 200);
@@ -518,17 +526,22 @@ TEST_F(PreviewServerTest, BusyPortGivesAClearErrorAndHoldsNothing)
   EXPECT_EQ(RawGet(busyPort, "/").Body, FIndex.toStdString());
 }
 
+// Stop waits for no timer of the server's: a witness of another server,
+// made before each start, is still open once it has returned.
 TEST_F(PreviewServerTest, StartAndStopWithoutRequestsFreeThePortEveryTime)
 {
+  TPreviewServer elsewhere;
+  QString elsewhereError;
+  ASSERT_TRUE(elsewhere.Start(FWww, 0, elsewhereError)) << elsewhereError.toStdString();
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE(round);
+    TDeadlineWitness witness(elsewhere.Port());
     QString error;
     ASSERT_TRUE(FServer.Start(FWww, 0, error)) << error.toStdString();
     const int port = FServer.Port();
     EXPECT_FALSE(PortIsFree(port));
-    const auto begin = std::chrono::steady_clock::now();
     FServer.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, TimerlessWait);
+    EXPECT_TRUE(witness.Open()) << "Stop waited for a timer";
     EXPECT_FALSE(FServer.IsActive());
     EXPECT_TRUE(FServer.Url().isEmpty());
     EXPECT_TRUE(PortIsFree(port));
@@ -538,6 +551,10 @@ TEST_F(PreviewServerTest, StartAndStopWithoutRequestsFreeThePortEveryTime)
 
 TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
 {
+  TPreviewServer elsewhere;
+  QString elsewhereError;
+  ASSERT_TRUE(elsewhere.Start(FWww, 0, elsewhereError)) << elsewhereError.toStdString();
+  TDeadlineWitness witness(elsewhere.Port());
   const int port = StartServer();
   // A browser's kept-alive connection, one that never sent a byte, and one
   // stuck halfway through its request headers.
@@ -563,15 +580,15 @@ TEST_F(PreviewServerTest, StopEndsOpenConnectionsAndTheSamePortServesAgain)
   reader.Send("GET /app/files/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   TClientSocket poster(port);
   poster.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000\r\n\r\n" + std::string(2000, 'p'));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(reader.WaitForAnswer(AnswerPatience));
 
-  const auto begin = std::chrono::steady_clock::now();
   FServer.Stop();
-  const auto took = std::chrono::steady_clock::now() - begin;
-  // Open connections end with the server, at once, whatever state they are in.
-  EXPECT_LT(took, TimerlessWait);
-  EXPECT_TRUE(reader.WaitForEnd(TimerlessWait));
-  EXPECT_TRUE(poster.WaitForEnd(TimerlessWait));
+  // Open connections end with the server, at once, whatever state they are
+  // in: waiting for none of its timers, as the witness of the other shows.
+  EXPECT_TRUE(witness.Open()) << "Stop waited for a timer";
+  EXPECT_TRUE(reader.WaitForEnd(AnswerPatience));
+  EXPECT_TRUE(poster.WaitForEnd(AnswerPatience));
+  EXPECT_TRUE(witness.Open()) << "a connection outlived the server until a timer of its own";
   EXPECT_FALSE(FServer.IsActive());
   EXPECT_TRUE(PortIsFree(port));
   ::close(silent);
@@ -638,14 +655,17 @@ TEST_F(PreviewServerTest, IdleAndTricklingClientsKeepNobodyWaiting)
 // connection for ever. A client that sends nothing is held by the system,
 // not the server, until the system's next retry of its handshake after the
 // deadline, and closed as soon as the server is handed it. None is closed
-// before its deadline; each is closed, and the honest slow one answered.
+// before its deadline: each ends after a witness made before all of them,
+// whose own deadline comes first; each is closed, and the honest slow one
+// answered.
 TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
 {
   const int port = StartServer();
+  TDeadlineWitness first(port);
   TClientSocket silent(port);
   TClientSocket trickler(port);
   TClientSocket kept(port);
-  // A slow but honest client: its request takes two seconds to arrive.
+  // A slow but honest client: its request takes twenty pieces to arrive.
   TClientSocket slow(port);
   ASSERT_TRUE(silent.Connected() && trickler.Connected() && kept.Connected() && slow.Connected());
   const std::string slowRequest = "GET /app/scripts/app.js HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
@@ -653,8 +673,15 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
   ASSERT_TRUE(kept.WaitFor("</html>", AnswerPatience));
   const auto start = TClock::now();
 
-  const double deadline = TPreviewServer::HeadDeadlineSeconds * 1000.0;
-  double silentEnd = -1, tricklerEnd = -1, keptEnd = -1;
+  struct TClosed
+  {
+    const char* Name;
+    TClientSocket* Client;
+    bool Ended = false;
+    // Whether the witness was still open when this one was seen ended.
+    bool BeforeWitness = false;
+  };
+  TClosed closed[] = {{"silent", &silent}, {"trickling", &trickler}, {"kept alive", &kept}};
   size_t slowSent = 0;
   const std::string filler = "X-Filler: " + std::string(4000, 'f');
   for (int tick = 0; TClock::now() - start < AnswerPatience; ++tick) {
@@ -665,23 +692,19 @@ TEST_F(PreviewServerTest, AConnectionGetsAFixedTimeForItsRequestHead)
     else if (slowSent < slowRequest.size())
       slowSent += slow.Send(std::string_view(slowRequest).substr(slowSent));
     slow.Poll();
-    for (auto [client, end] : {std::pair{&silent, &silentEnd}, {&trickler, &tricklerEnd}, {&kept, &keptEnd}})
-      if (*end < 0 && client->Poll())
-        *end = MillisecondsSince(start);
-    if (silentEnd >= 0 && tricklerEnd >= 0 && keptEnd >= 0)
+    for (TClosed& c : closed)
+      if (!c.Ended && c.Client->Poll()) {
+        c.Ended = true;
+        c.BeforeWitness = first.Open();
+      }
+    if (std::all_of(std::begin(closed), std::end(closed), [](const TClosed& C) { return C.Ended; }))
       break;
     std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(100));
   }
-  struct TClosed
-  {
-    const char* Name;
-    double End;
-  };
-  for (const TClosed& c : {TClosed{"silent", silentEnd}, {"trickling", tricklerEnd}, {"kept alive", keptEnd}}) {
+  for (const TClosed& c : closed) {
     SCOPED_TRACE(c.Name);
-    EXPECT_GE(c.End, 0) << "never closed";
-    // The clock started a moment after the connections did.
-    EXPECT_GE(c.End, deadline - 1000) << "closed before its deadline";
+    EXPECT_TRUE(c.Ended) << "never closed";
+    EXPECT_FALSE(c.BeforeWitness) << "closed before its deadline";
   }
   EXPECT_EQ(slowSent, slowRequest.size());
   EXPECT_EQ(slow.Received().rfind("HTTP/1.1 200", 0), 0u) << slow.Received();
@@ -719,6 +742,7 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const long before = ResidentKb();
+    TDeadlineWitness witness(port);
     TClientSocket client(port);
     ASSERT_TRUE(client.Connected());
     ASSERT_EQ(client.Send(c.Head), c.Head.size());
@@ -733,7 +757,8 @@ TEST_F(PreviewServerTest, ARequestBodyIsNeverKept)
         client.Poll(std::chrono::milliseconds(10));
     }
     const long grown = ResidentKb() - before;
-    EXPECT_TRUE(client.WaitForEnd(TimerlessWait)) << "the server kept reading the body; " << sent << " bytes sent";
+    EXPECT_TRUE(client.WaitForEnd(AnswerPatience));
+    EXPECT_TRUE(witness.Open()) << "the server kept reading the body until a timer; " << sent << " bytes sent";
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200", 0), 0u) << client.Received().substr(0, 200);
     EXPECT_NE(client.Received().find(FIndex.toStdString()), std::string::npos);
     EXPECT_LT(grown, 8 * 1024) << "KB the process grew by while " << sent << " bytes were sent";
@@ -892,7 +917,8 @@ TEST_F(PreviewServerTest, AFileSentAgainIsAlwaysTheFileAsItIsNow)
   const QString path = FWww + QStringLiteral("/app/files/kept.js");
   const int size = 300 * 1024;
   WriteBytes(path, Filled('a', size - 12));
-  // Kept only once the system's change time lies a few seconds back.
+  // Kept only once no write can leave its version as it is: three seconds
+  // are past the step of any file system's clock.
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
   while (std::time(nullptr) <= info.st_ctim.tv_sec + 3)
@@ -1163,18 +1189,16 @@ TEST_F(PreviewServerTest, HalfClosedClientsAreAnsweredAndClosedAtOnce)
       "GET / HTTP/1.1\r\n" + host + "\r\nGET /app/styles/fixed.css HTTP/1.1\r\n" + host + "\r\n",
   };
   for (int round = 0; round < 12; ++round) {
+    TDeadlineWitness witness(port);
     for (const std::string& request : requests) {
       SCOPED_TRACE(std::to_string(round) + ": " + request.substr(0, request.find('\r')));
-      const auto start = TClock::now();
       const TRawReply reply = RawRequest(port, request, "127.0.0.1", true);
-      const auto took = TClock::now() - start;
       EXPECT_GT(reply.Status, 0);
       // Requests sent before the close are all answered.
       if (request.find("fixed.css") != std::string::npos) {
         EXPECT_NE(reply.Body.find("body { margin: 0; }"), std::string::npos);
       }
-      EXPECT_LT(took, TimerlessWait) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                                               << " ms";
+      EXPECT_TRUE(witness.Open()) << "the end of the client's stream was missed until the head deadline";
     }
   }
 }
@@ -1493,12 +1517,11 @@ TEST_F(PreviewServerTest, AFileCutShortWhileItIsSentEndsItsConnectionAtOnce)
     ASSERT_TRUE(reader.WaitForAnswer(AnswerPatience));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
+    TDeadlineWitness witness(port);
     QFile file(path);
     ASSERT_TRUE(file.resize(1000));
-    const auto start = TClock::now();
     EXPECT_TRUE(reader.WaitForEnd(AnswerPatience));
-    EXPECT_LT(MillisecondsSince(start), static_cast<double>(TimerlessWait.count()))
-        << "the connection waited for the idle limit";
+    EXPECT_TRUE(witness.Open()) << "the connection waited for the idle limit";
     const std::string& received = reader.Received();
     EXPECT_LT(received.size() - received.find("\r\n\r\n") - 4, static_cast<size_t>(c.Size));
     QFile::remove(path);
@@ -1653,10 +1676,77 @@ TEST(PreviewRequestDate, ReadsEachFormOfAnHttpDate)
   }
 }
 
+// A file's version is named to clients by its identity as it was looked at,
+// and only once no write can leave that identity as it is: a file changed
+// in the step of its clock that the look began in (a whole second on many
+// file systems) gets no validators, so that no client is told later that a
+// write within that step is the version it holds; a look once the step has
+// passed names it, and a write in place, its size and time put back, names
+// another.
+TEST(PreviewRequestVersion, OnlyAVersionNoWriteCanHideIsNamedToClients)
+{
+  using namespace Vantaro::Designtime::PreviewRequest;
+  using Vantaro::Shared::TFileIdentity;
+  const auto statusOf = [](std::string Field, std::string Value, const TVersion& Version) {
+    const TFieldReader reader = [&](std::string_view Name, bool, std::string& Read) {
+      Read = Value;
+      return Name == Field;
+    };
+    return ConditionsStatus(reader, "GET", Version, 1623312000);
+  };
+  // A file last changed at 08:00:00 (its change on a clock of whole seconds,
+  // or of nanoseconds), written again in place with its size and times put
+  // back but its change stamped later.
+  struct stat file {};
+  file.st_dev = 8;
+  file.st_ino = 1234;
+  file.st_size = 5000;
+  file.st_mtim = {1623312000, 0};
+  const auto changedAt = [&file](timespec Changed) {
+    struct stat changed = file;
+    changed.st_ctim = Changed;
+    return changed;
+  };
+  const TVersion known = VersionOf(TFileIdentity::AsRead(changedAt({1623312000, 0}), {1623312002, 0}), 1623312002);
+  ASSERT_TRUE(known.Known);
+  const std::string date = "Thu, 10 Jun 2021 08:00:00 GMT";
+  EXPECT_EQ(known.LastModified, date);
+  struct TCase
+  {
+    const char* Name;
+    timespec Changed;
+    timespec Looked;
+    bool Named;
+  };
+  const TCase cases[] = {
+      {"whole seconds, looked at in the second of the change", {1623312000, 0}, {1623312000, 900000000}, false},
+      {"whole seconds, looked at a second after", {1623312000, 0}, {1623312001, 500000000}, false},
+      {"whole seconds, looked at two seconds after", {1623312000, 0}, {1623312002, 0}, true},
+      {"nanoseconds, looked at in the same nanosecond", {1623312000, 123456789}, {1623312000, 123456789}, false},
+      {"nanoseconds, looked at a nanosecond after", {1623312000, 123456789}, {1623312000, 123456790}, true},
+      {"milliseconds, looked at within the millisecond", {1623312000, 123000000}, {1623312000, 123999999}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TVersion version = VersionOf(TFileIdentity::AsRead(changedAt(c.Changed), c.Looked), 1623312010);
+    EXPECT_EQ(version.Known, c.Named);
+    EXPECT_EQ(version.Tag.empty(), !c.Named) << version.Tag;
+    EXPECT_EQ(version.LastModified.empty(), !c.Named);
+    // The client holds the version named at 08:00:02, or a date alone.
+    EXPECT_EQ(statusOf("If-None-Match", known.Tag, version),
+              c.Named && c.Changed.tv_nsec == 0 ? 304u : 0u);
+    EXPECT_EQ(statusOf("If-Modified-Since", date, version), c.Named ? 304u : 0u);
+    EXPECT_EQ(statusOf("If-None-Match", "*", version), 304u);
+    EXPECT_EQ(IfRangeHolds(known.Tag, version), c.Named && c.Changed.tv_nsec == 0);
+    EXPECT_EQ(IfRangeHolds(date, version), c.Named);
+  }
+}
+
 // Only a head the server can answer without its full reading is plain: a
 // GET or HEAD over HTTP/1.1 with one Host and no field that asks for a
-// part, sets a condition, announces a body or breaks the field syntax.
-TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
+// part, announces a body or breaks the field syntax. Conditions are plain:
+// a reload sends them, and the server reads them from the head as it is.
+TEST(PreviewRequestPlainHead, OnlyAHeadWithoutRangesOrBodyIsPlain)
 {
   struct TCase
   {
@@ -1676,9 +1766,11 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
       {"no Host", get + "Accept: */*\r\n\r\n", false},
       {"two Hosts", get + host + host + "\r\n", false},
       {"a range", get + host + "Range: bytes=0-9\r\n\r\n", false},
-      {"If-Range", get + host + "IF-RANGE: \"x\"\r\n\r\n", false},
-      {"If-Match", get + host + "If-Match: *\r\n\r\n", false},
-      {"If-Unmodified-Since", get + host + "If-Unmodified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n", false},
+      {"If-Range", get + host + "IF-RANGE: \"x\"\r\n\r\n", true},
+      {"If-Match", get + host + "If-Match: *\r\n\r\n", true},
+      {"If-Unmodified-Since", get + host + "If-Unmodified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n\r\n", true},
+      {"a browser's reload", get + host + "If-None-Match: \"a\"\r\nIf-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\n"
+                             "Cache-Control: max-age=0\r\n\r\n", true},
       {"a body", get + host + "Content-Length: 0\r\n\r\n", false},
       {"chunked", get + host + "transfer-encoding: chunked\r\n\r\n", false},
       {"Expect", get + host + "Expect: 100-continue\r\n\r\n", false},
@@ -1692,6 +1784,37 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutConditionsRangesOrBodyIsPlain)
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head), c.Plain) << c.Name;
+}
+
+// A plain head's field as the conditions read it: the first line's value,
+// or a list's lines joined, any letter case of its name, without the
+// blanks around each value; the request line and the blank line that ends
+// the head are no fields.
+TEST(PreviewRequestPlainHead, AFieldIsReadAsTheServerReadsItWithRoom)
+{
+  const std::string head = "GET /If-Match:x HTTP/1.1\r\nHost: h\r\nif-none-match:  \"a\" \r\nX-Other: 1\r\n"
+                           "If-None-Match: \"b\", W/\"c\"\r\nIF-MODIFIED-SINCE:\tone\r\nIf-Modified-Since: two\r\n\r\n";
+  struct TCase
+  {
+    const char* Name;
+    bool List;
+    bool Found;
+    const char* Value;
+  };
+  const TCase cases[] = {
+      {"If-None-Match", true, true, "\"a\", \"b\", W/\"c\""},
+      {"If-None-Match", false, true, "\"a\""},
+      {"If-Modified-Since", false, true, "one"},
+      {"If-Match", true, false, ""},
+      {"Host", false, true, "h"},
+      {"X-Oth", false, false, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.List ? " as a list" : ""));
+    std::string value = "left over";
+    EXPECT_EQ(Vantaro::Designtime::PreviewRequest::PlainHeadField(head, c.Name, c.List, value), c.Found);
+    EXPECT_EQ(value, c.Value);
+  }
 }
 
 TEST(PreviewServerContentType, FollowsTheExtensionInAnyCaseWithACharsetForTextOnly)

@@ -8,6 +8,9 @@
 //                event loop as the environment's threads have: "saved", or
 //                "failed <why>"
 //   limit        "limit <soft limit of open files>"
+//   buffers      "buffers <bytes> <sockets>": the send buffers of the
+//                process's connected TCP sockets together, each as large
+//                as the system lets it be (its own account, SO_SNDBUF)
 // and ends at the end of its input.
 // With PREVIEW_HOST_SEND_PIECE=<bytes> in its environment, no send of the
 // process takes more than that many bytes at once, as a socket's does under
@@ -17,6 +20,7 @@
 #include "shared/sysutils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 
 #include <algorithm>
@@ -27,10 +31,10 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <netinet/in.h>
+#include <utility>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-using Vantaro::Designtime::TPreviewServer;
 
 namespace {
 namespace OWN {
@@ -78,18 +82,44 @@ std::string Save(const QString& Path)
   return outcome;
 }
 
+// The send buffers of the process's connected TCP sockets: their sizes
+// together, and how many there are.
+std::pair<long long, int> SendBuffers()
+{
+  long long bytes = 0;
+  int sockets = 0;
+  for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+    const int fd = name.toInt();
+    int type = 0;
+    int listening = 0;
+    int buffer = 0;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof type;
+    socklen_t peerSize = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM ||
+        (size = sizeof listening, ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size)) != 0 ||
+        listening || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+        (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) ||
+        (size = sizeof buffer, ::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, &size)) != 0)
+      continue;
+    bytes += buffer;
+    ++sockets;
+  }
+  return {bytes, sockets};
+}
+
 } // namespace OWN
 } // namespace
 
 int main(int argc, char** argv)
 {
-  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(TPreviewServer::OpenFilesWanted);
+  Vantaro::Shared::TSysUtils::RaiseOpenFilesLimit(Vantaro::Designtime::TPreviewServer::OpenFilesWanted);
   QCoreApplication application(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <www folder>\n", argv[0]);
     return 2;
   }
-  TPreviewServer server;
+  Vantaro::Designtime::TPreviewServer server;
   QString error;
   if (!server.Start(QString::fromLocal8Bit(argv[1]), 0, error)) {
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
@@ -100,6 +130,9 @@ int main(int argc, char** argv)
   while (std::getline(std::cin, line)) {
     if (line.rfind("save ", 0) == 0) {
       std::cout << OWN::Save(QString::fromStdString(line.substr(5))) << std::endl;
+    } else if (line == "buffers") {
+      const auto [bytes, sockets] = OWN::SendBuffers();
+      std::cout << "buffers " << bytes << ' ' << sockets << std::endl;
     } else if (line == "limit") {
       rlimit limit{};
       ::getrlimit(RLIMIT_NOFILE, &limit);

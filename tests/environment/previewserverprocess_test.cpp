@@ -31,6 +31,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,9 @@ public:
   }
 
   qint64 Limit() { return Command(QStringLiteral("limit")).mid(6).toLongLong(); }
+  // The send buffers of the process's connections together, as large as
+  // the system lets each be.
+  qint64 SendBuffers() { return Command(QStringLiteral("buffers")).split(QLatin1Char(' ')).value(1).toLongLong(); }
 
 private:
   QString ReadLine(int TimeoutMs)
@@ -157,6 +161,46 @@ private:
   std::vector<bool> FAnswered;
   std::thread FThread;
 };
+
+// Bytes the system holds in the send queues of every TCP connection whose
+// local port is Port (answers sent and not yet taken by their clients), as
+// the system itself accounts them in its connection tables: those of a
+// process and those it closed and the system still sends (orphans). The
+// tables are printed a page at a time, so a row read twice is counted once.
+qint64 SendQueued(int Port)
+{
+  std::map<std::string, qint64> queued;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    QFile file(QString::fromLatin1(table));
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    file.readLine();
+    while (!file.atEnd()) {
+      const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+      // sl local rem st tx_queue:rx_queue ...; a listener (0A) queues none.
+      if (fields.size() < 5 || fields[3] == "0A" || fields[1].split(':').value(1).toInt(nullptr, 16) != Port)
+        continue;
+      queued[fields[1].toStdString() + ' ' + fields[2].toStdString()] =
+          fields[4].split(':').value(0).toLongLong(nullptr, 16);
+    }
+  }
+  qint64 sum = 0;
+  for (const auto& [connection, bytes] : queued)
+    sum += bytes;
+  return sum;
+}
+
+// The share of the system's TCP memory the server's answers may hold: a
+// part, TcpMemoryShare, of its pressure threshold (the second figure of
+// tcp_mem, in pages).
+qint64 TcpMemoryShare()
+{
+  QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_mem"));
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  const QList<QByteArray> pages = file.readAll().simplified().split(' ');
+  return pages.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / TPreviewServer::TcpMemoryShare;
+}
 
 class PreviewServerProcessTest : public ::testing::Test
 {
@@ -214,7 +258,9 @@ protected:
 // socket and the open file. The server raised to its wanted limit budgets
 // both; at a hard limit of 1,024 or 256 (nothing to raise), those it has no
 // room for are answered 503 at once, however small the budget. A normal
-// request is answered meanwhile.
+// request is answered meanwhile. And what the clients leave untaken in the
+// server's sockets stays within the server's share of the system's TCP
+// memory, by the system's own account.
 TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironmentItsFiles)
 {
   struct TCase
@@ -246,6 +292,21 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
       if (client->WaitForAnswer(std::chrono::milliseconds(std::max<int>(0, 8000 - int(MillisecondsSince(settle))))))
         ++answered;
     EXPECT_GT(answered, 100u);
+    // What the server's connections may hold, each as much as the system
+    // lets its socket hold; and what they hold once the send queues have
+    // filled as far as they grow: no fuller at four looks in a row, half a
+    // second apart, than at the look before.
+    const qint64 share = TcpMemoryShare();
+    ASSERT_GT(share, 0) << "the system's TCP memory is not known";
+    EXPECT_LE(host.SendBuffers(), share) << "bytes the connections' send buffers may hold, of a share of " << share;
+    qint64 queued = SendQueued(host.Port());
+    for (int still = 0; still < 4 && queued <= share && TClock::now() - settle < AnswerPatience;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const qint64 now = SendQueued(host.Port());
+      still = now > queued ? 0 : still + 1;
+      queued = std::max(queued, now);
+    }
+    EXPECT_LE(queued, share) << "bytes queued, of a share of " << share;
     ExpectTheEnvironmentKeepsItsDescriptors(host, limit);
     EXPECT_TRUE(Probe(host.Port(), FIndex.toStdString())) << "while the crowd held on";
 
@@ -258,51 +319,70 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
 // 5,000 connections that send nothing, each opened again as soon as it is
 // dropped: more than the system keeps aside for the server (the rest it
 // hands over at once, before any bytes, as it does with connections it
-// makes from SYN cookies). A new client is answered all along, and no
-// member of the flood is ended before its head deadline: the server takes
-// what it has a place for and keeps it until then.
+// makes from SYN cookies), beside 40 clients whose heads are under way
+// (half a head each, the rest never coming, opened again when dropped),
+// under the limit the program raises itself to and under a hard limit of
+// 1,024 where the server holds far fewer connections than the flood. A new
+// client is answered all along: a silent member of the flood gives its
+// place to it; and no head under way is ended before its deadline.
 TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 {
-  THost host(FWww, DesktopSoftLimit, 0);
-  ASSERT_GT(host.Port(), 0);
-  const int port = host.Port();
-  std::atomic<bool> done{false};
-  std::atomic<int> early{0};
-  std::atomic<int> ended{0};
-  std::thread flood([&] {
-    const auto deadline = std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
-    std::vector<std::pair<std::unique_ptr<TClientSocket>, TClock::time_point>> held;
-    for (int i = 0; i < 5000; ++i) {
-      const auto connecting = TClock::now();
-      held.emplace_back(std::make_unique<TClientSocket>(port), connecting);
-    }
-    while (!done) {
-      for (auto& [client, connecting] : held) {
-        if (!client->Poll())
-          continue;
-        ++ended;
-        if (TClock::now() - connecting < deadline)
-          ++early;
-        connecting = TClock::now();
-        client = std::make_unique<TClientSocket>(port);
+  for (const rlim_t hard : {rlim_t(0), DesktopSoftLimit}) {
+    SCOPED_TRACE(hard == 0 ? "limit raised at start" : "hard limit of 1024");
+    THost host(FWww, DesktopSoftLimit, hard);
+    ASSERT_GT(host.Port(), 0);
+    const int port = host.Port();
+    std::atomic<bool> done{false};
+    std::atomic<int> early{0};
+    std::atomic<int> ended{0};
+    std::thread flood([&] {
+      const auto deadline = std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
+      const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: ";
+      struct TMember
+      {
+        std::unique_ptr<TClientSocket> Client;
+        TClock::time_point Connecting;
+        bool UnderWay;
+      };
+      const auto connect = [port, &half](bool UnderWay) {
+        TMember member{std::make_unique<TClientSocket>(port), TClock::now(), UnderWay};
+        if (UnderWay)
+          member.Client->Send(half);
+        return member;
+      };
+      std::vector<TMember> held;
+      for (int i = 0; i < 5040; ++i)
+        held.push_back(connect(i % 126 == 125));
+      while (!done) {
+        for (TMember& member : held) {
+          if (!member.Client->Poll())
+            continue;
+          if (member.UnderWay) {
+            ++ended;
+            if (TClock::now() - member.Connecting < deadline)
+              ++early;
+          }
+          member = connect(member.UnderWay);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // More connections than the server holds descriptors: the system holds
+    // the silent ones until their first bytes or their deadline, and those
+    // it hands over give their places.
+    EXPECT_LT(host.OpenDescriptors(), 5000);
+    for (int tick = 0; tick < 12; ++tick) {
+      const auto tickStart = TClock::now();
+      EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "tick " << tick;
+      std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
     }
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  // More connections than the server holds descriptors: the system holds
-  // the silent ones until their first bytes or their deadline.
-  EXPECT_LT(host.OpenDescriptors(), 5000);
-  for (int tick = 0; tick < 12; ++tick) {
-    const auto tickStart = TClock::now();
-    EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "tick " << tick;
-    std::this_thread::sleep_until(tickStart + std::chrono::milliseconds(250));
+    done = true;
+    flood.join();
+    EXPECT_EQ(early, 0) << "heads under way ended before their deadline, of " << ended << " ended";
+    ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
+    EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the flood";
   }
-  done = true;
-  flood.join();
-  EXPECT_EQ(early, 0) << "flood members ended before their head deadline, of " << ended << " ended";
-  ExpectTheEnvironmentKeepsItsDescriptors(host, host.Limit());
-  EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the flood";
 }
 
 // The fields of a raw answer's head by their names in lower case, but for
@@ -350,10 +430,23 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
       text += "X-F" + std::to_string(i) + ": " + std::string(static_cast<size_t>(Size), 'f') + "\r\n";
     return text;
   };
+  // The versions a client holds after a first load.
+  const TRawReply index = RawRequest(port, "HEAD / HTTP/1.1\r\n" + close);
+  const TRawReply movie = RawRequest(port, "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close);
+  const std::string indexTag = "If-None-Match: " + HeaderOf(index, "ETag") + "\r\n";
+  const std::string movieTag = "If-None-Match: " + HeaderOf(movie, "ETag") + "\r\n";
   const std::string requests[] = {
       "GET / HTTP/1.1\r\n" + close,
       "GET /app/app.js HTTP/1.1\r\n" + close,
       "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close,
+      // Conditional, as a reload asks: 304, 412, or the file.
+      "GET / HTTP/1.1\r\n" + indexTag + close,
+      "GET / HTTP/1.1\r\nIf-Modified-Since: " + HeaderOf(index, "Last-Modified") + "\r\n" + close,
+      "GET /app/app.js HTTP/1.1\r\nIf-None-Match: \"an-older-version\"\r\n" + close,
+      "GET / HTTP/1.1\r\nIf-Match: \"another-version\"\r\n" + close,
+      "GET / HTTP/1.1\r\nIf-Unmodified-Since: Thu, 01 Jan 1970 00:00:00 GMT\r\n" + close,
+      "HEAD /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
+      "GET /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
       "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close,
       "GET / HTTP/1.1\r\nCookie: session=" + std::string(5000, 'c') + "\r\n" + close,
       "GET /app/app.js HTTP/1.1\r\n" + fields(100, 150) + close,
@@ -363,6 +456,9 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
   std::vector<TRawReply> withRoom;
   for (const std::string& request : requests)
     withRoom.push_back(RawRequest(port, request));
+  const int conditional[] = {304, 304, 200, 412, 412, 304, 304};
+  for (size_t i = 0; i < std::size(conditional); ++i)
+    EXPECT_EQ(withRoom[3 + i].Status, conditional[i]) << requests[3 + i];
 
   std::vector<std::unique_ptr<TClientSocket>> stalled;
   ASSERT_NO_FATAL_FAILURE(Stall(port, stalled));
@@ -412,6 +508,86 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
     EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 100);
     EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
   }
+  EXPECT_TRUE(host.Alive());
+}
+
+// The room taken by 200 clients that download a 6 MB file and keep reading
+// it, 40 KB a second (none stalls, so none gives its place), and ask again
+// when refused, as a browser told to try again in a second does, under the
+// hard limit of 1,024 open files a desktop session may set: a page's first
+// load is answered, and so is its reload, whose requests name the versions
+// the first load gave (If-None-Match, If-Modified-Since): 304 for the
+// versions the client holds, the file for one it does not, none of them 503.
+TEST_F(PreviewServerProcessTest, AReloadIsAnsweredAsTheFirstLoadWasBesideReadersThatHoldTheRoom)
+{
+  WriteBytes(FWww + QStringLiteral("/app/style.css"), Filled('s', 20 * 1024));
+  THost host(FWww, DesktopSoftLimit, DesktopSoftLimit);
+  ASSERT_GT(host.Port(), 0);
+  const int port = host.Port();
+  const std::string movie = "GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  struct TReader
+  {
+    std::unique_ptr<TClientSocket> Client;
+    bool Downloading = false;
+  };
+  const auto connect = [port, &movie] {
+    TReader reader{std::make_unique<TClientSocket>(port, 16 * 1024)};
+    reader.Client->Send(movie);
+    return reader;
+  };
+  std::vector<TReader> readers;
+  for (int i = 0; i < 200; ++i)
+    readers.push_back(connect());
+  for (auto& reader : readers)
+    ASSERT_TRUE(reader.Client->WaitForAnswer(AnswerPatience));
+  std::atomic<bool> done{false};
+  std::thread reading([&] {
+    while (!done) {
+      const auto tick = TClock::now();
+      for (TReader& reader : readers) {
+        const bool ended = reader.Client->Take(4096);
+        const std::string& got = reader.Client->Received();
+        if (!reader.Downloading && got.rfind("HTTP/1.1 200", 0) == 0)
+          reader.Downloading = true;
+        if (reader.Downloading) {
+          reader.Client->Forget(got.size());
+        } else if (const size_t refused = EndOfWholeAnswers(got, 0); refused > 0) {
+          // Refused: asked again, on the same connection while it is kept.
+          const bool closing = got.substr(0, refused).find("Connection: close") != std::string::npos;
+          reader.Client->Forget(refused);
+          if (!ended && !closing)
+            reader.Client->Send(movie);
+          else
+            reader = connect();
+          continue;
+        }
+        if (ended)
+          reader = connect();
+      }
+      std::this_thread::sleep_until(tick + std::chrono::milliseconds(100));
+    }
+  });
+  const auto get = [port](const std::string& Target, const std::string& Conditions) {
+    return RawRequest(port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Conditions + "\r\n");
+  };
+  const std::vector<std::string> page = {"/", "/app/app.js", "/app/style.css"};
+  std::vector<TRawReply> first;
+  for (const std::string& target : page) {
+    first.push_back(get(target, std::string()));
+    EXPECT_EQ(first.back().Status, 200) << target << ": " << first.back().Head;
+  }
+  for (size_t i = 0; i < page.size(); ++i) {
+    SCOPED_TRACE(page[i]);
+    const TRawReply byTag = get(page[i], "If-None-Match: " + HeaderOf(first[i], "ETag") + "\r\n");
+    EXPECT_EQ(byTag.Status, 304) << byTag.Head;
+    const TRawReply byDate = get(page[i], "If-Modified-Since: " + HeaderOf(first[i], "Last-Modified") + "\r\n");
+    EXPECT_EQ(byDate.Status, 304) << byDate.Head;
+    const TRawReply changed = get(page[i], "If-None-Match: \"an-older-version\"\r\n");
+    EXPECT_EQ(changed.Status, 200) << changed.Head;
+    EXPECT_EQ(changed.Body, first[i].Body);
+  }
+  done = true;
+  reading.join();
   EXPECT_TRUE(host.Alive());
 }
 
@@ -476,10 +652,10 @@ TEST_F(PreviewServerProcessTest, AnAnswerGivenWithoutRoomIsNeverClosedBeforeItsE
 // server is meanwhile. Under a limit of 256: more clients that connect and
 // send nothing than the server holds descriptors and lobby places (the
 // system keeps them until their first bytes), and clients that send half a
-// head at once and pause longer than any grace the server gives a quiet
-// client, while newcomers whose requests need room keep asking for it.
-// The pause is a wait for the rule, not a bound: every wait for an answer
-// is for a hang only.
+// head at once and pause, while newcomers whose requests need room ask for
+// it: a head under way is never ended to make room, so the pausing clients
+// send the rest only once the server has taken newcomers in and answered
+// one of them.
 TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithoutRoom)
 {
   THost host(FWww, 256, 256);
@@ -497,27 +673,20 @@ TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithout
   std::vector<std::unique_ptr<TClientSocket>> silent;
   for (int i = 0; i < 300; ++i)
     silent.push_back(std::make_unique<TClientSocket>(port));
-  // Longer than the server lets any quiet client be, short of the head
-  // deadline.
-  std::this_thread::sleep_for(std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 4));
   // Requests no answer given at once serves (a range), more than the room
-  // left: each asks for room while the pausing clients are quiet.
+  // left: those the server takes in without room ask for it while the
+  // pausing clients are quiet. The first answered shows them taken in.
   std::vector<std::unique_ptr<TClientSocket>> needingRoom;
   for (int i = 0; i < 60; ++i) {
     needingRoom.push_back(std::make_unique<TClientSocket>(port));
     needingRoom.back()->Send("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=0-8\r\n\r\n");
   }
-  // The ranges are answered as far as there is room, all of them only when
-  // room is made by ending pausing clients; they are given a while for that,
-  // so that a server that ends them shows it, well before the head deadline.
-  const auto until = TClock::now() + std::chrono::milliseconds(TPreviewServer::HeadDeadlineSeconds * 1000 / 5);
-  for (size_t answered = 0; answered < needingRoom.size() && TClock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    answered = static_cast<size_t>(std::count_if(needingRoom.begin(), needingRoom.end(), [](auto& Client) {
-      Client->Poll();
-      return Client->Received().find("<!DOCTYPE") != std::string::npos;
-    }));
-  }
+  const auto until = TClock::now() + AnswerPatience;
+  while (TClock::now() < until && std::none_of(needingRoom.begin(), needingRoom.end(), [](auto& Client) {
+           Client->Poll();
+           return Client->Received().find("<!DOCTYPE") != std::string::npos;
+         }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   for (size_t i = 0; i < pausing.size(); ++i)
     EXPECT_FALSE(pausing[i]->Poll()) << "pausing client " << i << " closed inside its head deadline";
   for (auto& client : pausing)
@@ -725,8 +894,9 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
 // the crowd arrives and while it holds on and churns, no answer a client
 // is taking is cut short to make room, and every request of the crowd that
 // is sent whole and read is answered (its page, or 503 with Retry-After),
-// never closed without a word. Each seed ends with the heaviest crowd at
-// the smallest limit.
+// never closed without a word (a request is sent when its first bytes go
+// on a connection the server has not ended yet). Each seed ends with the
+// heaviest crowd at the smallest limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
@@ -815,7 +985,12 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
     const bool rest = !of.Late || since >= std::chrono::seconds(1);
     const std::string_view due =
         std::string_view(of.Request).substr(0, rest ? of.Request.size() : of.Request.size() / 2);
-    if (Member.Sent < due.size())
+    // A connection the server ended before any of the request went on it
+    // (it gives the place of a client that has sent nothing to one whose
+    // request has come) carries none: its client asks again on a new one,
+    // as a browser does when a connection is closed before its first
+    // request. One ended with its head under way sends the rest, and counts.
+    if (Member.Sent < due.size() && (Member.Sent > 0 || !Member.Client->Poll()))
       Member.Sent += Member.Client->Send(due.substr(Member.Sent));
     Member.Whole = Member.Sent == of.Request.size();
     if (Member.Whole && of.Late) {
@@ -855,6 +1030,15 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       // Answers cut short, and requests left unanswered, of each kind.
       std::vector<int> cutOf(kinds.size());
       std::vector<int> unansweredOf(kinds.size());
+      // Of those unanswered, those whose system sent bytes again that the
+      // server's system had dropped (its handshake's or its request's), as
+      // it does while the server's listen queue is full.
+      std::vector<int> droppedOf(kinds.size());
+      const auto unanswered = [&](const TMember& Member) {
+        ++unansweredOf[Member.Kind];
+        if (Member.Client->Resent() > 0)
+          ++droppedOf[Member.Kind];
+      };
       outOfTime = 0;
       {
         TProber arrival(port, FIndex.toStdString());
@@ -886,7 +1070,7 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             if (ended && taken < client.Received().size())
               ++cutOf[Member.Kind];
             if (ended && client.Received().empty() && !Member.Answered && Member.Whole)
-              ++unansweredOf[Member.Kind];
+              unanswered(Member);
             const bool closing = client.Received().substr(0, taken).find("Connection: close\r\n") != std::string::npos;
             client.Forget(taken);
             Member.Answered = Member.Answered || answers > 0;
@@ -931,13 +1115,13 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
             EndOfWholeAnswers(Member->Client->Received(), 0, &answers);
             whole += answers;
             if (answers == 0 && ended)
-              ++unansweredOf[Member->Kind];
+              unanswered(*Member);
             return answers > 0 || ended;
           });
           std::this_thread::sleep_until(ticked + std::chrono::milliseconds(20));
         }
         for (const TMember* member : waiting)
-          ++unansweredOf[member->Kind];
+          unanswered(*member);
       }
       // A server that answers no reader at all cuts nothing either.
       EXPECT_GT(whole, 0) << "no reader of the crowd got a whole answer";
@@ -952,7 +1136,8 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
       };
       EXPECT_EQ(all(cutOf), 0) << "answers cut short, beside " << whole << " whole ones; of each kind: " << ofEach(cutOf);
       EXPECT_EQ(all(unansweredOf), 0) << "requests closed unanswered, beside " << whole
-                                      << " whole answers; of each kind: " << ofEach(unansweredOf) << "(" << outOfTime
+                                      << " whole answers; of each kind: " << ofEach(unansweredOf)
+                                      << "(dropped by the server's system: " << ofEach(droppedOf) << "); (" << outOfTime
                                       << " late heads this test sent after their deadline, not counted)";
       EXPECT_TRUE(Probe(port, FIndex.toStdString())) << "after the crowd";
       ExpectTheEnvironmentKeepsItsDescriptors(host, limit);

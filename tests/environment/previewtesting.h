@@ -16,6 +16,7 @@
 
 #include "designtime/shell/previewserver.h"
 #include "support/generatorseeds.h"
+#include "support/hangguard.h"
 #include "support/testfiles.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <random>
 #include <string>
@@ -60,12 +62,7 @@ using TClock = std::chrono::steady_clock;
 // head's deadline, a stalled answer's allowance, the system's deferral of a
 // silent client) on a machine however busy. A passing test never waits so
 // long: what a test asserts about time is an order or a count.
-constexpr std::chrono::minutes AnswerPatience{3};
-
-// What Stop, a close or an answer given at once never waits for: the
-// shortest timer the server keeps, the head deadline. A wait as long is one
-// for a timer, whatever the machine's load.
-constexpr std::chrono::milliseconds TimerlessWait{Vantaro::Designtime::TPreviewServer::HeadDeadlineSeconds * 1000};
+constexpr std::chrono::minutes AnswerPatience{Vantaro::Tests::HangGuardMs / 60000};
 
 struct TRawReply
 {
@@ -185,6 +182,16 @@ public:
   TClientSocket& operator=(const TClientSocket&) = delete;
 
   bool Connected() const { return FConnected; }
+  // Times this side sent again what was not acknowledged, its handshake
+  // included, as the system counts them: on the loopback, bytes the other
+  // side's system dropped, as it does while its listen queue is full.
+  unsigned Resent() const
+  {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return ::getsockopt(FSock, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? info.tcpi_total_retrans : 0;
+  }
+
   bool Ended() const { return FEnded; }
   const std::string& Received() const { return FReceived; }
 
@@ -273,6 +280,22 @@ private:
   bool FConnected = false;
   bool FEnded = false;
   std::string FReceived;
+};
+
+// A client of a server at Port that sends half a request head and no more:
+// the server ends it at its head deadline, counted from the witness's
+// making, and not before. While a witness is open, nothing the server did
+// since the witness was made waited for a timer as long as its head
+// deadline (a close missed until then, an idle limit, a thread's timeout):
+// an order of the server's own events, whatever the machine's load.
+class TDeadlineWitness
+{
+public:
+  explicit TDeadlineWitness(int Port) : FClient(Port) { FClient.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"); }
+  bool Open() { return FClient.Connected() && !FClient.Poll(); }
+
+private:
+  TClientSocket FClient;
 };
 
 // A normal request on a new connection: whether the page came whole, by the

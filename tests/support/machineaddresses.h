@@ -14,9 +14,9 @@
 
 namespace Vantaro::Tests {
 
-// The addresses of the interfaces that are up, loopback ones and IPv6
-// link-local ones (which no address bar opens without naming its interface)
-// left out; IPv6 ones in brackets, as an address bar takes them.
+// The addresses of the interfaces that are up, loopback ones included;
+// IPv6 ones in brackets, as an address bar takes them, a link-local one
+// with its zone (the interface's name: "[fe80::1%eth0]").
 inline std::vector<std::string> MachineNetworkAddresses()
 {
   std::vector<std::string> addresses;
@@ -24,7 +24,7 @@ inline std::vector<std::string> MachineNetworkAddresses()
   if (::getifaddrs(&list) != 0)
     return addresses;
   for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-    if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+    if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP))
       continue;
     char text[INET6_ADDRSTRLEN] = {};
     if (entry->ifa_addr->sa_family == AF_INET) {
@@ -32,10 +32,9 @@ inline std::vector<std::string> MachineNetworkAddresses()
       addresses.emplace_back(text);
     } else if (entry->ifa_addr->sa_family == AF_INET6) {
       const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
-      if (IN6_IS_ADDR_LINKLOCAL(&address))
-        continue;
       ::inet_ntop(AF_INET6, &address, text, sizeof text);
-      addresses.push_back(std::string("[") + text + "]");
+      const std::string zone = IN6_IS_ADDR_LINKLOCAL(&address) ? std::string("%") + entry->ifa_name : std::string();
+      addresses.push_back(std::string("[") + text + zone + "]");
     }
   }
   ::freeifaddrs(list);

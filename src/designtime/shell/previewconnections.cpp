@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -34,6 +35,21 @@ constexpr auto StallLook = std::chrono::milliseconds(100);
 // the thread looks whether their owner has closed them meanwhile. Only how
 // soon such a place is seen free: the rule is the descriptor itself.
 constexpr auto HandOverLook = std::chrono::seconds(1);
+
+// The system's account of a TCP socket, as far as the C library names it,
+// and the counts the system has added after it since (its layout only
+// grows): the system fills what it has and says how far.
+struct TTcpInfo
+{
+  tcp_info Named;
+  // The counts below follow the C library's last field at once.
+  std::uint64_t PacingRate;
+  std::uint64_t MaxPacingRate;
+  std::uint64_t BytesAcked;
+  std::uint64_t BytesReceived;
+};
+static_assert(sizeof(tcp_info) == 104 && offsetof(TTcpInfo, PacingRate) == 104,
+              "the system's account of a socket is laid out as the C library names it");
 
 // The inode of the socket Fd names now; 0 when it names none.
 ino_t SocketInode(int Fd)
@@ -101,7 +117,10 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FWaiting.clear();
   FAnswering.clear();
   FHandedOver.clear();
+  FSilent.clear();
   FLobby.clear();
+  FLobbySilent = 0;
+  FArrivals = 0;
   FFiles = 0;
   FConnections = 0;
   FClosing = 0;
@@ -161,6 +180,7 @@ void TPreviewConnections::Stop()
     ::close(newcomer.Fd);
   FConnections -= static_cast<int>(FLobby.size());
   FLobby.clear();
+  FLobbySilent = 0;
   if (FLobbyEvents >= 0)
     ::close(FLobbyEvents);
   FLobbyEvents = -1;
@@ -244,9 +264,10 @@ void TPreviewConnections::Run()
       sooner(acceptAgain);
     if (mayEnd)
       sooner(FNextStallLook);
-    // The listener is left alone while there is no place for what it holds:
-    // it would wake the thread at once, again and again.
-    const bool listen = !paused && (HasRoom() || !LobbyFull());
+    // The listener is left alone while there is no place for what it holds
+    // (none free, and none a silent connection can give): it would wake the
+    // thread at once, again and again.
+    const bool listen = !paused && (HasRoom() || !LobbyFull() || PlaceToGive());
     FWaitingForRoom = wanted;
 
     pollfd events[3] = {{FWakeFd, POLLIN, 0}, {FLobbyEvents, POLLIN, 0}, {FListener, POLLIN, 0}};
@@ -293,9 +314,22 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
 {
   for (int i = 0; i < OWN::AcceptBatch && !FStopping; ++i) {
     // Behind the lobby's newcomers, or without room, through the lobby.
-    const bool throughLobby = !FLobby.empty() || !HasRoom();
-    if (throughLobby && LobbyFull())
-      return;
+    bool throughLobby = !FLobby.empty() || !HasRoom();
+    if (throughLobby && LobbyFull()) {
+      // No place is free: one that has sent no byte gives its place to the
+      // next in the system's queue, the oldest first, so that no silent
+      // connection holds a request back in the queue. Only while the queue
+      // holds one: a place is never given for nothing.
+      if (Queued() <= 0) {
+        Pending = false;
+        return;
+      }
+      if (!GivePlace(Lock))
+        return;
+      throughLobby = !FLobby.empty() || !HasRoom();
+      if (FStopping || (throughLobby && LobbyFull()))
+        return;
+    }
     TNewcomer newcomer;
     socklen_t size = sizeof newcomer.Address;
     Lock.unlock();
@@ -313,6 +347,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       return;
     }
     newcomer.AddressSize = size;
+    newcomer.Arrival = ++FArrivals;
     newcomer.Taken = TClock::now();
     newcomer.Since = WaitBegan(newcomer.Fd, newcomer.Taken);
     char first;
@@ -324,6 +359,7 @@ void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool
       ::close(newcomer.Fd);
       continue;
     }
+    newcomer.Spoke = peeked > 0;
     // Counted from here on, as the descriptor it is.
     ++FConnections;
     if (throughLobby) {
@@ -367,12 +403,106 @@ bool TPreviewConnections::DeferredSilent(int Fd)
   return ::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_total_retrans > 0;
 }
 
+// Whether the client of Fd has sent no byte since its handshake, as the
+// system counts what it received (read or not). Unknown: it has, and keeps
+// its place for what cannot be seen.
+bool TPreviewConnections::SentNothing(int Fd)
+{
+  OWN::TTcpInfo info{};
+  socklen_t size = sizeof info;
+  return ::getsockopt(Fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+         size >= offsetof(OWN::TTcpInfo, BytesReceived) + sizeof info.BytesReceived && info.BytesReceived == 0;
+}
+
+// Connections whose handshakes have ended and that wait in the listener's
+// queue, as the system counts them; -1 when it cannot tell.
+int TPreviewConnections::Queued() const
+{
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  return ::getsockopt(FListener, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? static_cast<int>(info.tcpi_unacked)
+                                                                            : -1;
+}
+
+// Under the lock. The lobby's newcomer that has sent no byte and came
+// first; FLobby's end when none has.
+std::deque<TPreviewConnections::TNewcomer>::iterator TPreviewConnections::OldestSilentNewcomer()
+{
+  for (auto newcomer = FLobby.begin(); FLobbySilent > 0 && newcomer != FLobby.end(); ++newcomer) {
+    if (newcomer->Spoke)
+      continue;
+    if (SentNothing(newcomer->Fd))
+      return newcomer;
+    // Its bytes came after the lobby last heard it: it keeps its place.
+    newcomer->Spoke = true;
+    --FLobbySilent;
+  }
+  return FLobby.end();
+}
+
+// Under the lock. The connection handed over that waits for its first head
+// having sent no byte, and was handed over first; null when none has.
+const void* TPreviewConnections::OldestSilentConnection()
+{
+  while (!FSilent.empty()) {
+    const void* connection = FSilent.front();
+    TEntry& entry = FEntries.at(connection);
+    if (entry.Fd >= 0 && SentNothing(entry.Fd))
+      return connection;
+    Unsilence(entry);
+  }
+  return nullptr;
+}
+
+// Under the lock. Entry is no longer counted among the silent: it has
+// spoken, begun its answer or gone.
+void TPreviewConnections::Unsilence(TEntry& Entry)
+{
+  if (!Entry.Silent)
+    return;
+  FSilent.erase(Entry.SilentPlace);
+  Entry.Silent = false;
+}
+
+// Under the lock. Whether a connection that has sent no byte may be there
+// to give its place, as far as the book knows without asking the system.
+bool TPreviewConnections::PlaceToGive() const
+{
+  return FLobbySilent > 0 || (!FSilent.empty() && FClosing < FLimits.ClosesInFlight);
+}
+
+// Under the lock, which it lets go around the owner's calls. A place for
+// one newcomer more, made by ending the connection that has sent no byte
+// and came first, in the lobby or among those handed over (whose room then
+// goes to the lobby's first, so that a lobby place is free): a connection
+// with a head under way, or between requests, is never ended for it. False
+// when none has sent nothing (or the closes under way leave none to end).
+bool TPreviewConnections::GivePlace(std::unique_lock<std::mutex>& Lock)
+{
+  const auto newcomer = OldestSilentNewcomer();
+  const void* connection = FClosing < FLimits.ClosesInFlight ? OldestSilentConnection() : nullptr;
+  if (newcomer != FLobby.end() && (!connection || newcomer->Arrival < FEntries.at(connection).Arrival)) {
+    const int fd = newcomer->Fd;
+    LeaveLobby(newcomer);
+    ::close(fd);
+    --FConnections;
+    return true;
+  }
+  if (!connection)
+    return false;
+  ShutDown(FEntries.at(connection));
+  AdmitLobby(Lock);
+  return true;
+}
+
 // Under the lock. A newcomer, counted among the connections already, takes a
 // place of the lobby; one without a whole head is looked at again whenever
 // more of it comes.
 void TPreviewConnections::EnterLobby(const TNewcomer& Newcomer)
 {
   FLobby.push_back(Newcomer);
+  if (!Newcomer.Spoke)
+    ++FLobbySilent;
   if (!Newcomer.Ready) {
     epoll_event event{};
     event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
@@ -388,6 +518,8 @@ TPreviewConnections::LeaveLobby(std::deque<TNewcomer>::iterator Newcomer)
 {
   if (!Newcomer->Ready)
     ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, Newcomer->Fd, nullptr);
+  if (!Newcomer->Spoke)
+    --FLobbySilent;
   return FLobby.erase(Newcomer);
 }
 
@@ -410,6 +542,11 @@ void TPreviewConnections::HearLobby(std::unique_lock<std::mutex>& Lock)
       continue;
     const TVerdict verdict = Look(Lock, fd);
     newcomer = find();
+    // Bytes came, or its client closed its side: nothing that is silent.
+    if (!newcomer->Spoke) {
+      newcomer->Spoke = true;
+      --FLobbySilent;
+    }
     if (verdict == TVerdict::Answered) {
       // Answered and closed by the triage, or held by the book's
       // unfinished answers: no more of the lobby's.
@@ -461,11 +598,11 @@ void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNe
   // A socket handed over before under this number was closed by its owner
   // without a start (the system gives a number again only once it is free):
   // its place is free, whatever time has passed.
-  const ino_t inode = OWN::SocketInode(Newcomer.Fd);
-  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, inode);
+  const THandedOver handed{OWN::SocketInode(Newcomer.Fd), Newcomer.Arrival};
+  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, handed);
   if (!fresh) {
     --FConnections;
-    earlier->second = inode;
+    earlier->second = handed;
   }
   // Its start may be reported before this returns, on another thread.
   Lock.unlock();
@@ -489,7 +626,7 @@ void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
   // its socket and its place: only one whose descriptor was closed, or now
   // names another file, is gone.
   for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (OWN::SocketInode(handed->first) != handed->second) {
+    if (OWN::SocketInode(handed->first) != handed->second.Inode) {
       --FConnections;
       handed = FHandedOver.erase(handed);
     } else {
@@ -541,10 +678,12 @@ void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::
     // it has done its part, and its wait begins again.
     char unread;
     if (entry.Fd >= 0 &&
-        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0))
+        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0)) {
+      Unsilence(entry);
       Relist(entry, connection, TState::Waiting);
-    else
+    } else {
       ShutDown(entry);
+    }
   }
 }
 
@@ -554,6 +693,12 @@ void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::
 // asking. Answers are looked at no more often than StallLook.
 bool TPreviewConnections::MakeRoom(const void* Except)
 {
+  // Before an answer is ended, a connection that has sent no byte gives its
+  // room, the first handed over first.
+  if (const void* silent = OldestSilentConnection(); silent && silent != Except) {
+    ShutDown(FEntries.at(silent));
+    return true;
+  }
   const TClock::time_point now = TClock::now();
   if (now < FNextStallLook)
     return false;
@@ -617,6 +762,7 @@ bool TPreviewConnections::Taking(int Fd, bool Full) const
 void TPreviewConnections::ShutDown(TEntry& Entry)
 {
   ::shutdown(Entry.Fd, SHUT_RDWR);
+  Unsilence(Entry);
   Unlist(Entry);
   Entry.State = TState::Closing;
   ++FClosing;
@@ -653,16 +799,24 @@ void TPreviewConnections::Started(const void* Connection, int Fd)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto handed = FHandedOver.find(Fd);
+  std::uint64_t arrival = 0;
   if (handed != FHandedOver.end()) {
+    arrival = handed->second.Arrival;
     FHandedOver.erase(handed);
   } else {
     // Not through the book's own hands (or forgotten as stale meanwhile).
     ++FConnections;
+    arrival = ++FArrivals;
   }
   TEntry& entry = FEntries[Connection];
   entry.Fd = Fd;
+  entry.Arrival = arrival;
   entry.State = TState::Closing; // in no list yet
   Relist(entry, Connection, TState::Waiting);
+  // Until it is seen to have sent a byte, or its answer begins.
+  Unsilence(entry);
+  entry.Silent = true;
+  entry.SilentPlace = FSilent.insert(FSilent.end(), Connection);
 }
 
 void TPreviewConnections::Closed(const void* Connection)
@@ -673,6 +827,7 @@ void TPreviewConnections::Closed(const void* Connection)
     return;
   if (found->second.State == TState::Closing)
     --FClosing;
+  Unsilence(found->second);
   Unlist(found->second);
   FEntries.erase(found);
   --FConnections;
@@ -684,8 +839,10 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Waiting)
+  if (found != FEntries.end() && found->second.State == TState::Waiting) {
+    Unsilence(found->second);
     Relist(found->second, Connection, TState::Answering);
+  }
 }
 
 void TPreviewConnections::AnswerEnded(const void* Connection)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
@@ -36,13 +37,19 @@ namespace Vantaro::Designtime {
 //    longer while its socket holds bytes its owner has yet to read (on a
 //    busy machine the owner may be seconds behind its clients); one whose
 //    head has come is answered, its page or 503 with Retry-After, never
-//    closed without a word. An answer under way is kept while its client
-//    takes any of it: a download larger than the socket's buffer leaves the
-//    socket full for moments while its client reads at once, and cut there
-//    it would end a page's style sheet or script short. Only an answer whose
-//    client has taken none of what its socket holds for TLimits::Stall is
-//    past its deadline, and it alone gives its place to a newcomer that
-//    waits for one, the longest stalled first.
+//    closed without a word. Only a connection whose client has sent no byte
+//    at all gives its place before its deadline, and only to one that needs
+//    it: a newcomer whose request has come (or, in the system's queue, may
+//    have), the connection that came first giving its place first; so a
+//    crowd that sends nothing neither holds a request back nor fills the
+//    system's queue, while a head under way keeps its place. An answer
+//    under way is kept while its client takes any of it: a download larger
+//    than the socket's buffer leaves the socket full for moments while its
+//    client reads at once, and cut there it would end a page's style sheet
+//    or script short. Only an answer whose client has taken none of what
+//    its socket holds for TLimits::Stall is past its deadline, and gives
+//    its place, after the silent ones, to a newcomer that waits for one,
+//    the longest stalled first.
 //  - Places: the budget, for connections handed to the owner; and, when the
 //    budget is full, a lobby of TLimits::Lobby places for newcomers, taken
 //    in the order they came, where the owner's triage sees each: one whose
@@ -51,7 +58,9 @@ namespace Vantaro::Designtime {
 //    closed then and there, the rest of such an answer that its socket did
 //    not take at once sent on by the book before the close (AnswerAndClose);
 //    any other keeps its lobby place until room is made for it (those whose
-//    heads have come first, the first come first), or until its deadline:
+//    heads have come first, the first come first: room is made by ending a
+//    connection handed over that has sent no byte, then an answer past its
+//    deadline), or until its deadline:
 //    a head not yet whole until its head deadline, and then it is closed; a
 //    whole one until HeadDeadline after the book took it, and then it is
 //    refused (the owner's answer). A page asked for behind a crowd is thus
@@ -59,9 +68,12 @@ namespace Vantaro::Designtime {
 //    waiting for the crowd's room.
 //  - A newcomer's wait for its head began at its handshake, or, as far as
 //    the system shows, no earlier than its last bytes before the book took
-//    it (WaitBegan): the time it waited in the system's queue counts, so a
-//    crowd of clients that send nothing holds a new one back one deadline
-//    at most, the oldest first. Handed to the owner, a connection begins its
+//    it (WaitBegan): the time it waited in the system's queue counts. When
+//    no place is free and the system's queue holds a newcomer, the
+//    connection that came first among those that have sent no byte (in the
+//    lobby, or handed over and waiting for its first head) is ended and the
+//    newcomer taken in its place, so that the queue moves however many
+//    silent clients come. Handed to the owner, a connection begins its
 //    wait anew: the owner may read a whole head at once and begin its
 //    answer a while later, and it is never ended meanwhile for the time it
 //    waited before. The listener defers a client that sends
@@ -189,6 +201,12 @@ private:
     // When its wait for a head began (Waiting) or its answer began.
     TClock::time_point Since;
     std::list<const void*>::iterator Place;
+    // The order in which the book took it from the system's queue.
+    std::uint64_t Arrival = 0;
+    // Among those that have sent no byte as far as the book knows
+    // (FSilent), there.
+    bool Silent = false;
+    std::list<const void*>::iterator SilentPlace;
   };
   struct TNewcomer
   {
@@ -199,6 +217,10 @@ private:
     TClock::time_point Since;
     // When the book took it: a whole head waits for room from then on.
     TClock::time_point Taken;
+    // The order in which the book took it from the system's queue.
+    std::uint64_t Arrival = 0;
+    // Its client has sent bytes: a head under way keeps its place.
+    bool Spoke = false;
     // Its request head has come whole.
     bool Ready = false;
     // Its deadline: for its head, or, once that has come, for room.
@@ -211,6 +233,13 @@ private:
   void Run();
   void CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now);
   bool MakeRoom(const void* Except);
+  // The silent: connections that have sent no byte give their places first.
+  static bool SentNothing(int Fd);
+  std::deque<TNewcomer>::iterator OldestSilentNewcomer();
+  const void* OldestSilentConnection();
+  void Unsilence(TEntry& Entry);
+  bool PlaceToGive() const;
+  bool GivePlace(std::unique_lock<std::mutex>& Lock);
   void ShutDown(TEntry& Entry);
   // Puts Connection at the end of the list of state To (Waiting or
   // Answering), its clock started now; Entry leaves the list it was in.
@@ -223,6 +252,7 @@ private:
   void Wake();
   static TClock::time_point WaitBegan(int Fd, TClock::time_point Now);
   static bool DeferredSilent(int Fd);
+  int Queued() const;
   bool Taking(int Fd, bool Full) const;
   void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   bool RoomForNewcomer();
@@ -291,13 +321,26 @@ private:
   std::list<const void*> FWaiting;
   // Connections whose answers are under way, the oldest first.
   std::list<const void*> FAnswering;
+  // Those waiting for their first head that have sent no byte as far as
+  // the book knows, the first handed over first: none has had an answer.
+  std::list<const void*> FSilent;
   // Sockets handed over whose start has not been reported yet, with the
-  // identity (inode) of the socket each descriptor was: they hold a
-  // descriptor already, until the descriptor is closed or names another.
-  std::unordered_map<int, ino_t> FHandedOver;
+  // identity (inode) of the socket each descriptor was and the order of
+  // its arrival: they hold a descriptor already, until the descriptor is
+  // closed or names another.
+  struct THandedOver
+  {
+    ino_t Inode = 0;
+    std::uint64_t Arrival = 0;
+  };
+  std::unordered_map<int, THandedOver> FHandedOver;
   // Accepted without room and kept by the book (each counted among the
   // connections), the first come first; closed here when never admitted.
   std::deque<TNewcomer> FLobby;
+  // The lobby's newcomers that have not been seen to send a byte.
+  int FLobbySilent = 0;
+  // Arrivals taken from the system's queue so far.
+  std::uint64_t FArrivals = 0;
   // Each connection holds its socket; a file answered from holds one more.
   int FConnections = 0;
   int FFiles = 0;

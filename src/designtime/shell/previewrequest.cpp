@@ -38,6 +38,14 @@ bool StartsWithNoCase(std::string_view Text, std::string_view Prefix)
   return true;
 }
 
+std::string Lowered(std::string_view Text)
+{
+  std::string lowered(Text);
+  for (char& c : lowered)
+    c = Lower(c);
+  return lowered;
+}
+
 std::string_view Trimmed(std::string_view Text)
 {
   while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
@@ -166,11 +174,36 @@ bool IsPlainHead(std::string_view Head)
     };
     if (is("host"))
       ++hosts;
-    else if (OWN::StartsWithNoCase(name, "if-") || is("range") || is("content-length") || is("transfer-encoding") ||
-             is("expect"))
+    else if (is("range") || is("content-length") || is("transfer-encoding") || is("expect"))
       return false;
   }
   return hosts == 1;
+}
+
+bool PlainHeadField(std::string_view Head, std::string_view Name, bool List, std::string& Value)
+{
+  Value.clear();
+  bool found = false;
+  // Each field line after the request line, up to the blank one.
+  for (size_t at = Head.find("\r\n"); at != std::string_view::npos && at + 4 <= Head.size();) {
+    const size_t end = Head.find("\r\n", at + 2);
+    if (end == std::string_view::npos || end == at + 2)
+      break;
+    const std::string_view field = Head.substr(at + 2, end - at - 2);
+    at = end;
+    const size_t colon = field.find(':');
+    const std::string_view name = field.substr(0, colon);
+    if (colon == std::string_view::npos || name.size() != Name.size() ||
+        !OWN::StartsWithNoCase(name, OWN::Lowered(Name)))
+      continue;
+    if (found && !List)
+      break;
+    if (found)
+      Value += ", ";
+    Value += OWN::Trimmed(field.substr(colon + 1));
+    found = true;
+  }
+  return found;
 }
 
 int DocumentOf(std::string_view Target, std::string& Document)
@@ -379,18 +412,15 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   return true;
 }
 
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
-                   const std::timespec& Changed, std::time_t Now)
+TVersion VersionOf(const Shared::TFileIdentity& Identity, std::time_t Now)
 {
-  char tag[128];
-  std::snprintf(tag, sizeof tag, "\"%llx-%llx-%llx-%llx.%lx-%llx.%lx\"", static_cast<unsigned long long>(Device),
-                static_cast<unsigned long long>(Inode), static_cast<unsigned long long>(Size),
-                static_cast<unsigned long long>(Modified.tv_sec), static_cast<long>(Modified.tv_nsec),
-                static_cast<unsigned long long>(Changed.tv_sec), static_cast<long>(Changed.tv_nsec));
   TVersion version;
-  version.Tag = tag;
-  version.LastModified = HttpDate(Modified.tv_sec);
-  version.LastModifiedIsStrong = Modified.tv_sec < Now;
+  if (!Identity.Known)
+    return version;
+  version.Known = true;
+  version.Tag = '"' + Identity.Key().toStdString() + '"';
+  version.LastModified = HttpDate(static_cast<std::time_t>(Identity.ModifiedSeconds));
+  version.LastModifiedIsStrong = Identity.ModifiedSeconds < Now;
   return version;
 }
 
@@ -451,6 +481,30 @@ bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
 {
   std::time_t since = 0;
   return !ParseHttpDate(Header, since) || Modified <= since;
+}
+
+unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version,
+                          std::time_t Modified)
+{
+  constexpr unsigned NotModified = 304;
+  constexpr unsigned PreconditionFailed = 412;
+  std::string value;
+  if (Field("If-Match", true, value)) {
+    if (!IfMatchHolds(value, Version))
+      return PreconditionFailed;
+  } else if (Field("If-Unmodified-Since", false, value)) {
+    if (!IfUnmodifiedSinceHolds(value, Modified))
+      return PreconditionFailed;
+  }
+  const bool read = Method == "GET" || Method == "HEAD";
+  if (Field("If-None-Match", true, value)) {
+    if (!IfNoneMatchHolds(value, Version))
+      return read ? NotModified : PreconditionFailed;
+  } else if (read && Version.Known && Field("If-Modified-Since", false, value)) {
+    if (!IfModifiedSinceHolds(value, Modified))
+      return NotModified;
+  }
+  return 0;
 }
 
 bool IfRangeHolds(std::string_view Header, const TVersion& Version)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "shared/fileidentity.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +26,22 @@ int DocumentOf(std::string_view Target, std::string& Document);
 // Whether a whole request head (its text up to and with the blank line
 // that ends it) is plain: GET or HEAD of a target of visible characters,
 // HTTP/1.1, exactly one Host field, every field line a name and a value of
-// visible characters and blanks, none of which asks for a part, sets a
-// condition or announces a body (Range, If-*, Content-Length,
-// Transfer-Encoding, Expect). Any other head is left to the server's full
-// reading of it.
+// visible characters and blanks, none of which asks for a part or
+// announces a body (Range, Content-Length, Transfer-Encoding, Expect).
+// Conditions (If-*) are plain: a browser's reload sends them, and what
+// they call for is read by ConditionsStatus from the head as it is. Any
+// other head is left to the server's full reading of it.
 bool IsPlainHead(std::string_view Head);
+
+// Reads a field of a request head: false when the head has no line of
+// Name (any letter case); else Value is the value of its first line, or,
+// for a field whose value is a list (List), the values of all its lines
+// joined as one (RFC 9110, 5.3): a client may send the tags it holds on
+// several lines.
+using TFieldReader = std::function<bool(std::string_view Name, bool List, std::string& Value)>;
+// The fields of a whole plain head (IsPlainHead), read as a TFieldReader
+// reads them, each value without the blanks around it.
+bool PlainHeadField(std::string_view Head, std::string_view Name, bool List, std::string& Value);
 
 // The part of a file of Size bytes that a Range header value asks for.
 struct TByteRange
@@ -57,24 +71,27 @@ std::string HttpDate(std::time_t Time);
 // "Sun Nov  6 08:49:37 1994"; false for anything else.
 bool ParseHttpDate(std::string_view Text, std::time_t& Time);
 
-// The validators of the version of a file an answer comes from. Tag is a
-// strong entity tag (quotes included) made of all that names a version of
-// a file, as the server's memory copies are told apart: its identity, size,
-// and modification and change times to the nanosecond. A file put in the
-// place of another, even of the same size and time, has another; so has a
-// file written again in place and given its old modification time back
-// (cp -p, touch -r, an unpacker), whose change time the system moves.
+// The validators of the version of a file an answer comes from, made of
+// the file's identity (Shared::TFileIdentity) as the server looked at it.
+// Tag is a strong entity tag (quotes included) naming that identity: a file
+// put in the place of another, even of the same size and time, has another;
+// so has a file written again in place and given its old modification time
+// back (cp -p, touch -r, an unpacker), whose change time the system moves.
 // LastModified is the file's own time, an HTTP date, strong only when the
 // file is at least a second older than the answer (RFC 9110, 8.8.2.2): a
-// file written again within that second would carry the same date.
+// file written again within that second would carry the same date. An
+// identity not known (the file changed in the step of its file system's
+// clock that the look began in, so a write still in that step could leave
+// it as it is) gives no validators: a client holding one could be told
+// that such a write is the version it holds.
 struct TVersion
 {
+  bool Known = false;
   std::string Tag;
   std::string LastModified;
   bool LastModifiedIsStrong = false;
 };
-TVersion VersionOf(quint64 Device, quint64 Inode, qint64 Size, const std::timespec& Modified,
-                   const std::timespec& Changed, std::time_t Now);
+TVersion VersionOf(const Shared::TFileIdentity& Identity, std::time_t Now);
 
 // If-Match: true when the header names this version, by "*" or by a tag
 // equal to its own (strong comparison: a weak tag never matches).
@@ -93,6 +110,17 @@ bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version);
 // it replaced must get it. A value that is no date is ignored (RFC 9110,
 // 13.1.3).
 bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified);
+// What a request's conditions call for on the file of Version, modified at
+// Modified (whole seconds), in the order of RFC 9110, 13.2.2: 412 when it
+// asks for a version other than the file's (If-Match, else
+// If-Unmodified-Since); then, when it holds this version already
+// (If-None-Match, else for a GET or HEAD If-Modified-Since), 304 for a GET
+// or HEAD and 412 for any other method; 0 when the file is to be sent. A
+// range is looked at only after this: a Range beside the client's own
+// version is 304. A version not known is held by no client: only "*"
+// names it.
+unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version,
+                          std::time_t Modified);
 // If-Range: a range may be sent only when the header names this very version:
 // its strong tag, or exactly its Last-Modified while that is strong.
 // Anything else (an older or newer date, a weak tag, no validator) asks for

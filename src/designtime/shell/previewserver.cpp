@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
@@ -40,16 +41,15 @@
 
 namespace Vantaro::Designtime {
 
-using Vantaro::Shared::Format;
-using Vantaro::Shared::Translate;
-using namespace PreviewRequest;
-
 // The system keeps a client that sends nothing for as long as its head may
 // take: one that sends its request late, but in time, comes with it.
 static_assert(TPreviewConnections::AcceptDeferral == std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds));
 
 namespace {
 namespace OWN {
+
+using namespace PreviewRequest;
+using Shared::TFileIdentity;
 
 // A newcomer that finds no room and asks for a file larger than this is
 // refused at once (503): the room goes to those who ask for small ones.
@@ -245,38 +245,30 @@ struct TWholeAnswer
   }
 };
 
-// What names one version of a file: a file written again, in place or put
-// in the place of another, has another (its change time moves, and with it
-// what the system says of it).
-struct TFileVersion
+// Looks at the open file Fd: Info as the system tells it, and Identity,
+// the version it is, known only once the step of its file system's clock
+// in which it last changed lies behind the look (a step of milliseconds
+// waited out), so that no write can leave it as it is. False when the
+// system cannot tell.
+bool LookAt(int Fd, struct stat& Info, TFileIdentity& Identity)
 {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  std::timespec Modified{};
-  std::timespec Changed{};
-
-  static TFileVersion Of(const struct stat& Info)
-  {
-    return {Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
-  }
-  bool operator==(const TFileVersion& Other) const
-  {
-    const auto same = [](const std::timespec& A, const std::timespec& B) {
-      return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
-    };
-    return Device == Other.Device && Inode == Other.Inode && Size == Other.Size &&
-           same(Modified, Other.Modified) && same(Changed, Other.Changed);
-  }
-};
+  return TFileIdentity::ReadSettled(
+      [Fd, &Info](struct stat& Before, struct stat& After) {
+        if (::fstat(Fd, &Info) != 0)
+          return false;
+        Before = After = Info;
+        return true;
+      },
+      Identity);
+}
 
 // The versions of the files asked for most lately, read whole once and sent
 // to every client that asks for the same version again: a page's scripts
 // and style sheets are asked for by every reload, and reading them again
-// each time cost more than sending them. Only a version the system has not
-// changed for a while is kept (a file being written changes it, and a read
-// under the writer would be kept mixed), and only while the file still is
-// that version once read. What is kept counts against WholeReadBudget.
+// each time cost more than sending them. Only a known version is kept (one
+// no write can leave as it is: a read under a writer would be kept mixed),
+// and only while the file still is that version once read. What is kept
+// counts against WholeReadBudget.
 class TKeptVersions
 {
 public:
@@ -284,13 +276,13 @@ public:
   // whole for clients have the rest.
   static constexpr qint64 Budget = TPreviewServer::WholeReadBudget / 4;
   static constexpr size_t Count = 64;
-  // A version changed less than this long before is not kept.
-  static constexpr std::time_t SettledSeconds = 2;
 
   // The version's bytes with a use taken for the caller; null when it is
   // not kept.
-  TWholeAnswer* Find(const TFileVersion& Version)
+  TWholeAnswer* Find(const TFileIdentity& Version)
   {
+    if (!Version.Known)
+      return nullptr;
     std::lock_guard<std::mutex> lock(FLock);
     for (TKept& kept : FKept)
       if (kept.Version == Version) {
@@ -301,12 +293,12 @@ public:
   }
 
   // Keeps Answer, the whole of the file open at Fd as Version when it was
-  // read, when that version has settled (by Now) and the file still is it.
-  void Keep(const TFileVersion& Version, int Fd, std::time_t Now, TWholeAnswer* Answer)
+  // read, when that version is known and the file still is it.
+  void Keep(const TFileIdentity& Version, int Fd, TWholeAnswer* Answer)
   {
     struct stat after {};
-    if (Version.Changed.tv_sec + SettledSeconds > Now || static_cast<qint64>(Answer->Size) > Budget ||
-        ::fstat(Fd, &after) != 0 || !(TFileVersion::Of(after) == Version))
+    if (!Version.Known || static_cast<qint64>(Answer->Size) > Budget || ::fstat(Fd, &after) != 0 ||
+        !(TFileIdentity::Of(after) == Version))
       return;
     std::lock_guard<std::mutex> lock(FLock);
     for (const TKept& kept : FKept)
@@ -338,7 +330,7 @@ public:
 private:
   struct TKept
   {
-    TFileVersion Version;
+    TFileIdentity Version;
     TWholeAnswer* Answer;
     quint64 Used;
   };
@@ -415,6 +407,36 @@ TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
   const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
   limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
   return limits;
+}
+
+// The system's TCP memory pressure threshold in bytes (the second figure of
+// tcp_mem, in pages); 0 when it cannot be read.
+qint64 TcpMemoryPressure()
+{
+  std::FILE* file = std::fopen("/proc/sys/net/ipv4/tcp_mem", "re");
+  if (!file)
+    return 0;
+  long long low = 0;
+  long long pressure = 0;
+  const bool read = std::fscanf(file, "%lld %lld", &low, &pressure) == 2;
+  std::fclose(file);
+  return read && pressure > 0 ? pressure * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The connections held at once whose send buffers (each SendBufferBytes,
+// doubled by the system), beside those of Unfinished answers given without
+// room (each as large as the largest such answer, doubled), stay within
+// 1/TcpMemoryShare of the system's TCP memory pressure threshold; at most
+// ConnectionLimit, and ConnectionLimit when the threshold is unknown.
+int ConnectionsForTcpMemory(int Unfinished)
+{
+  const qint64 pressure = TcpMemoryPressure();
+  if (pressure <= 0)
+    return TPreviewServer::ConnectionLimit;
+  const qint64 share = pressure / TPreviewServer::TcpMemoryShare;
+  const qint64 unfinished = qint64(Unfinished) * 2 * (SmallAnswerLimit + qint64(ConnectionMemory));
+  const qint64 each = 2 * qint64(TPreviewServer::SendBufferBytes);
+  return static_cast<int>(std::clamp<qint64>((share - unfinished) / each, 1, TPreviewServer::ConnectionLimit));
 }
 
 // A listening socket on every address at Port (0: a free port), or -1 with
@@ -523,7 +545,9 @@ public:
   OWN::TFields CommonFields(const std::string& Now) const;
   void AddCommonHeaders(MHD_Response* Response, const std::string& Now);
   TPreviewConnections::TVerdict TriageWithoutRoom(int Fd);
-  bool AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document);
+  bool AnswerAtOnce(int Fd, std::string_view Head, std::string_view Method, const std::string& Document);
+  std::string WholeAnswer(unsigned Status, OWN::TFields Fields, size_t Length, size_t BodySize) const;
+  std::string RefusalAnswer(unsigned Status, OWN::TFields More) const;
   bool Refuse(int Fd);
 
   TPreviewServer* FOwner;
@@ -541,8 +565,6 @@ public:
   std::string FRoot;
   std::string FRootWithSlash;
   std::string FServerName;
-  // The whole answer a newcomer without room gets when it asks for much.
-  std::string FUnavailable;
 };
 
 namespace {
@@ -649,64 +671,39 @@ TByteRange RequestedRange(MHD_Connection* Connection, qint64 Size, const TVersio
   return RangeOf(range, Size);
 }
 
-// The value of a field whose value is a list, its lines joined as one
-// (RFC 9110, 5.3): a client may send the tags it holds on several lines.
-// False when the head has no such line.
-bool ListField(MHD_Connection* Connection, const char* Name, std::string& Value)
+// The request's fields as the conditions read them (PreviewRequest::
+// TFieldReader): a list field's lines joined as one, another's first line.
+TFieldReader FieldsOf(MHD_Connection* Connection)
 {
-  struct TJoined
-  {
-    const char* Name;
-    std::string* Value;
-    bool Found = false;
-  } joined{Name, &Value};
-  Value.clear();
-  MHD_get_connection_values(
-      Connection, MHD_HEADER_KIND,
-      [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
-        auto* into = static_cast<TJoined*>(Cls);
-        if (::strcasecmp(Key, into->Name) == 0) {
-          if (into->Found)
-            into->Value->append(", ");
-          into->Value->append(Line ? Line : "");
-          into->Found = true;
-        }
-        return MHD_YES;
-      },
-      &joined);
-  return joined.Found;
-}
-
-// What the request's conditions call for, in the order of RFC 9110, 13.2.2:
-// 412 when it asks for a version other than the file's (If-Match, else
-// If-Unmodified-Since); then, when it holds this version already (If-None-
-// Match, else for a GET or HEAD If-Modified-Since), 304 for a GET or HEAD
-// and 412 for anything else; 0 when the file is to be sent. A range is
-// looked at only after this: a Range beside the client's own version is 304.
-unsigned ConditionsStatus(MHD_Connection* Connection, std::string_view Method, const TVersion& Version,
-                          std::time_t Modified)
-{
-  const auto field = [Connection](const char* Name) {
-    return MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, Name);
+  return [Connection](std::string_view Name, bool List, std::string& Value) {
+    const std::string name(Name);
+    if (!List) {
+      const char* line = MHD_lookup_connection_value(Connection, MHD_HEADER_KIND, name.c_str());
+      Value = line ? line : "";
+      return line != nullptr;
+    }
+    struct TJoined
+    {
+      const char* Name;
+      std::string* Value;
+      bool Found = false;
+    } joined{name.c_str(), &Value};
+    Value.clear();
+    MHD_get_connection_values(
+        Connection, MHD_HEADER_KIND,
+        [](void* Cls, MHD_ValueKind, const char* Key, const char* Line) {
+          auto* into = static_cast<TJoined*>(Cls);
+          if (::strcasecmp(Key, into->Name) == 0) {
+            if (into->Found)
+              into->Value->append(", ");
+            into->Value->append(Line ? Line : "");
+            into->Found = true;
+          }
+          return MHD_YES;
+        },
+        &joined);
+    return joined.Found;
   };
-  std::string match;
-  std::string noneMatch;
-  if (ListField(Connection, MHD_HTTP_HEADER_IF_MATCH, match)) {
-    if (!IfMatchHolds(match, Version))
-      return MHD_HTTP_PRECONDITION_FAILED;
-  } else if (const char* since = field(MHD_HTTP_HEADER_IF_UNMODIFIED_SINCE)) {
-    if (!IfUnmodifiedSinceHolds(since, Modified))
-      return MHD_HTTP_PRECONDITION_FAILED;
-  }
-  const bool read = Method == "GET" || Method == "HEAD";
-  if (ListField(Connection, MHD_HTTP_HEADER_IF_NONE_MATCH, noneMatch)) {
-    if (!IfNoneMatchHolds(noneMatch, Version))
-      return read ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_PRECONDITION_FAILED;
-  } else if (const char* since = read ? field(MHD_HTTP_HEADER_IF_MODIFIED_SINCE) : nullptr) {
-    if (!IfModifiedSinceHolds(since, Modified))
-      return MHD_HTTP_NOT_MODIFIED;
-  }
-  return 0;
 }
 
 } // namespace OWN
@@ -822,13 +819,21 @@ namespace {
 namespace OWN {
 
 // The version sent, so that a client asking for the rest of it later
-// (If-Range) gets it only from the same file, and its type.
+// (If-Range) gets it only from the same file: none when it is not known.
+TFields VersionFields(const TVersion& Version)
+{
+  if (!Version.Known)
+    return {};
+  return {{MHD_HTTP_HEADER_LAST_MODIFIED, Version.LastModified}, {MHD_HTTP_HEADER_ETAG, Version.Tag}};
+}
+
+// The version sent and the file's type.
 TFields FileFields(const std::string& Document, const TVersion& Version)
 {
-  return {{MHD_HTTP_HEADER_LAST_MODIFIED, Version.LastModified},
-          {MHD_HTTP_HEADER_ETAG, Version.Tag},
-          {MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(QString::fromStdString(Document)).toStdString()},
-          {MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes"}};
+  TFields fields = VersionFields(Version);
+  fields.push_back({MHD_HTTP_HEADER_CONTENT_TYPE, ContentTypeOf(QString::fromStdString(Document)).toStdString()});
+  fields.push_back({MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes"});
+  return fields;
 }
 
 void AddFields(MHD_Response* Response, const TFields& Fields)
@@ -852,7 +857,7 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
       MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   if (!response)
     return nullptr;
-  AddCommonHeaders(response, HttpDate(std::time(nullptr)));
+  AddCommonHeaders(response, PreviewRequest::HttpDate(std::time(nullptr)));
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8");
   return response;
 }
@@ -866,12 +871,15 @@ MHD_Response* TPreviewServer::TImpl::Refusal(unsigned Status)
 //    folder whose answer its socket makes room for: its answer, the
 //    connection closed after its last byte (the book sends what the socket
 //    did not take at once as the client takes it; requests pipelined behind
-//    it are left to the client to ask again, as after any close);
+//    it are left to the client to ask again, as after any close); a
+//    conditional one, as a browser's reload sends, gets what its conditions
+//    call for (304, 412, or the file), so that a reload is answered as the
+//    first load was;
 //  - a GET or POST of a file over SmallAnswerLimit, whose answer would hold
 //    a connection and a file for long: 503 (try again in a second),
 //    without reading the file.
-// Anything else (a head not yet whole, conditions, ranges of small files, a
-// refusal, a head longer than QuickHeadMemory) is left to the book and the
+// Anything else (a head not yet whole, ranges of small files, a refusal, a
+// head longer than QuickHeadMemory) is left to the book and the
 // library. A head is looked at as far as any head the library takes may
 // run: one longer than that is whole for this purpose (the library refuses
 // it once it has room), and one of any length it takes is whole once its
@@ -898,9 +906,10 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
     return TVerdict::Ready;
   const std::string_view method = line.substr(0, methodEnd);
   std::string document;
-  if (DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
+  if (PreviewRequest::DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
     return TVerdict::Ready;
-  if (IsPlainHead(text.substr(0, headEnd + 4)) && AnswerAtOnce(Fd, method, document))
+  const std::string_view whole = text.substr(0, headEnd + 4);
+  if (PreviewRequest::IsPlainHead(whole) && AnswerAtOnce(Fd, whole, method, document))
     return TVerdict::Answered;
   struct stat info {};
   if ((method != "GET" && method != "POST") || ::stat((FRoot + document).c_str(), &info) != 0 ||
@@ -917,48 +926,92 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
 // without its answer.
 bool TPreviewServer::TImpl::Refuse(int Fd)
 {
-  OWN::RoomToQueue(Fd, FUnavailable.size());
-  if (!FBook.AnswerAndClose(Fd, FUnavailable))
+  std::string answer = RefusalAnswer(MHD_HTTP_SERVICE_UNAVAILABLE, {{MHD_HTTP_HEADER_RETRY_AFTER, "1"}});
+  OWN::RoomToQueue(Fd, answer.size());
+  if (!FBook.AnswerAndClose(Fd, std::move(answer)))
     return false;
   NoteRequest();
   return true;
 }
 
-// The whole answer to a plain GET or HEAD of Document, sent and the
-// connection closed after it, when it is a file inside the folder (no link
-// on its way) of at most SmallAnswerLimit bytes (any size for HEAD), the
-// socket has room for the answer and the answers read whole have room for
-// its bytes until the last is sent; false, having sent nothing, otherwise.
-bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Method, const std::string& Document)
+// An answer given without room, whole, as the library gives it with room,
+// its connection closed after it: the status line, the common fields,
+// Fields, and the length of the body (Length) that a GET of the same
+// would carry; BodySize bytes are left after the head for the caller to
+// fill (none for HEAD and 304).
+std::string TPreviewServer::TImpl::WholeAnswer(unsigned Status, OWN::TFields Fields, size_t Length,
+                                               size_t BodySize) const
 {
-  OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
-  struct stat info {};
-  if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  const bool body = Method == "GET";
-  if (body && info.st_size > OWN::SmallAnswerLimit)
-    return false;
-  const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, now);
-  const std::string date = HttpDate(now);
-  std::string answer = "HTTP/1.1 200 OK\r\n";
+  const std::string date = PreviewRequest::HttpDate(std::time(nullptr));
+  std::string answer = "HTTP/1.1 " + std::to_string(Status) + ' ' + MHD_get_reason_phrase_for(Status) + "\r\n";
   OWN::TFields fields = CommonFields(date);
-  for (auto& field : OWN::FileFields(Document, version))
+  for (auto& field : Fields)
     fields.push_back(std::move(field));
   fields.push_back({MHD_HTTP_HEADER_CONNECTION, "close"});
-  fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(info.st_size)});
+  fields.push_back({MHD_HTTP_HEADER_CONTENT_LENGTH, std::to_string(Length)});
   fields.push_back({MHD_HTTP_HEADER_DATE, date});
   for (const auto& [name, value] : fields)
     answer.append(name).append(": ").append(value).append("\r\n");
   answer += "\r\n";
-  const size_t headSize = answer.size();
-  const size_t size = headSize + (body ? static_cast<size_t>(info.st_size) : 0);
+  answer.resize(answer.size() + BodySize);
+  return answer;
+}
+
+// The whole answer of a refusal (Refusal) given without room, with the
+// fields More.
+std::string TPreviewServer::TImpl::RefusalAnswer(unsigned Status, OWN::TFields More) const
+{
+  const std::string body = OWN::RefusalBody(Status);
+  OWN::TFields fields{{MHD_HTTP_HEADER_CONTENT_TYPE, "text/html; charset=UTF-8"}};
+  for (auto& field : More)
+    fields.push_back(std::move(field));
+  std::string answer = WholeAnswer(Status, std::move(fields), body.size(), body.size());
+  std::memcpy(answer.data() + answer.size() - body.size(), body.data(), body.size());
+  return answer;
+}
+
+// The whole answer to a plain GET or HEAD (Head) of Document, sent and the
+// connection closed after it, when it is a file inside the folder (no link
+// on its way), the socket has room for the answer and the answers read
+// whole have room for its bytes until the last is sent: its conditions'
+// answer (304 or 412, which hold no file), or the file, when it has at
+// most SmallAnswerLimit bytes or none are asked for (HEAD); false, having
+// sent nothing, otherwise.
+bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::string_view Method,
+                                         const std::string& Document)
+{
+  OWN::TOpenFile file{OWN::OpenWithoutLinks(FRoot + Document)};
+  struct stat info {};
+  Shared::TFileIdentity identity;
+  if (file.Fd < 0 || !OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode))
+    return false;
+  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, std::time(nullptr));
+  const auto field = [Head](std::string_view Name, bool List, std::string& Value) {
+    return PreviewRequest::PlainHeadField(Head, Name, List, Value);
+  };
+  const unsigned status = PreviewRequest::ConditionsStatus(field, Method, version, info.st_mtime);
+  const bool body = status == 0 && Method == "GET";
+  if (body && info.st_size > OWN::SmallAnswerLimit)
+    return false;
+  std::string answer;
+  size_t bodyAt = 0;
+  if (status == MHD_HTTP_PRECONDITION_FAILED) {
+    answer = RefusalAnswer(status, {});
+  } else {
+    // The 304 names the version the client keeps, as with room; the file's
+    // own length goes with it as with a HEAD.
+    OWN::TFields fields =
+        status == MHD_HTTP_NOT_MODIFIED ? OWN::VersionFields(version) : OWN::FileFields(Document, version);
+    const size_t size = static_cast<size_t>(info.st_size);
+    answer = WholeAnswer(status == 0 ? MHD_HTTP_OK : status, std::move(fields), size, body ? size : 0);
+    bodyAt = answer.size() - (body ? size : 0);
+  }
+  const size_t size = answer.size();
   if (!OWN::RoomToQueue(Fd, size) || !OWN::TWholeAnswer::Reserve(FWholeHeld, size))
     return false;
   // Held until the book has sent the last byte.
   const std::shared_ptr<void> held(nullptr, [this, size](void*) { FWholeHeld -= static_cast<qint64>(size); });
-  answer.resize(size);
-  if (body && !OWN::ReadWhole(file.Fd, 0, info.st_size, answer.data() + headSize))
+  if (body && !OWN::ReadWhole(file.Fd, 0, info.st_size, answer.data() + bodyAt))
     return false;
   if (!FBook.AnswerAndClose(Fd, std::move(answer), held))
     return false;
@@ -970,7 +1023,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
                                            unsigned& Status)
 {
   std::string document;
-  if (const int refusal = DocumentOf(Target, document))
+  if (const int refusal = PreviewRequest::DocumentOf(Target, document))
     return Refusal(Status = static_cast<unsigned>(refusal));
 
   const std::string path = FRoot + document;
@@ -996,7 +1049,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     return Refusal(Status);
   }
   struct stat info {};
-  if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  Shared::TFileIdentity identity;
+  if (!OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode)) {
     // Folders (and devices, sockets, pipes) are no documents.
     return Refusal(Status = MHD_HTTP_NOT_FOUND);
   }
@@ -1016,8 +1070,9 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const TVersion version = VersionOf(info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim, now);
-  if ((Status = OWN::ConditionsStatus(Connection, Method, version, info.st_mtime)) == MHD_HTTP_NOT_MODIFIED) {
+  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, now);
+  if ((Status = PreviewRequest::ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
+      MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
     // library sends with every answer, only as the file's own (8.6), as
@@ -1025,17 +1080,17 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     MHD_Response* notModified =
         MHD_create_response_from_callback(static_cast<uint64_t>(info.st_size), 1, &OWN::NoBody, nullptr, nullptr);
     if (notModified) {
-      AddCommonHeaders(notModified, HttpDate(now));
-      MHD_add_response_header(notModified, MHD_HTTP_HEADER_LAST_MODIFIED, version.LastModified.c_str());
-      MHD_add_response_header(notModified, MHD_HTTP_HEADER_ETAG, version.Tag.c_str());
+      AddCommonHeaders(notModified, PreviewRequest::HttpDate(now));
+      OWN::AddFields(notModified, OWN::VersionFields(version));
     }
     return notModified;
   }
   if (Status != 0)
     return Refusal(Status);
   // Ranges are a GET's only (RFC 9110, 14.2).
-  const TByteRange range = Method == "GET" ? OWN::RequestedRange(Connection, size, version) : TByteRange{};
-  if (range.Kind == TByteRange::Unsatisfiable) {
+  const PreviewRequest::TByteRange range =
+      Method == "GET" ? OWN::RequestedRange(Connection, size, version) : PreviewRequest::TByteRange{};
+  if (range.Kind == PreviewRequest::TByteRange::Unsatisfiable) {
     MHD_Response* refusal = Refusal(Status = MHD_HTTP_RANGE_NOT_SATISFIABLE);
     if (refusal) {
       MHD_add_response_header(refusal, MHD_HTTP_HEADER_CONTENT_RANGE, ("bytes */" + sizeText).c_str());
@@ -1043,14 +1098,14 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
     }
     return refusal;
   }
-  const bool part = range.Kind == TByteRange::Part;
+  const bool part = range.Kind == PreviewRequest::TByteRange::Part;
   const qint64 first = part ? range.First : 0;
   const qint64 length = part ? range.Last - range.First + 1 : size;
 
   MHD_Response* response;
   if (Method == "HEAD") {
     response = MHD_create_response_from_callback(static_cast<uint64_t>(size), 1, &OWN::NoBody, nullptr, nullptr);
-  } else if (OWN::TWholeAnswer* kept = FKept.Find(OWN::TFileVersion::Of(info))) {
+  } else if (OWN::TWholeAnswer* kept = FKept.Find(identity)) {
     // This version was read whole before: the answer (or its part) is sent
     // from those bytes.
     response = MHD_create_response_from_buffer_with_free_callback_cls(
@@ -1069,7 +1124,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
       return Refusal(Status = MHD_HTTP_INTERNAL_SERVER_ERROR);
     }
     if (!part)
-      FKept.Keep(OWN::TFileVersion::Of(info), file.Fd, now, whole);
+      FKept.Keep(identity, file.Fd, whole);
     response = MHD_create_response_from_buffer_with_free_callback_cls(whole->Size, whole->Data(),
                                                                       &OWN::TWholeAnswer::Release, whole);
     if (!response)
@@ -1092,7 +1147,7 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   }
   if (!response)
     return nullptr;
-  AddCommonHeaders(response, HttpDate(now));
+  AddCommonHeaders(response, PreviewRequest::HttpDate(now));
   OWN::AddFields(response, OWN::FileFields(document, version));
   if (part) {
     const std::string contentRange =
@@ -1116,21 +1171,21 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   ErrorText.clear();
 
   if (Port < 0 || Port > 65535) {
-    ErrorText = Format(Translate(QStringLiteral("The preview server port must be between 1 and 65535, not %d.")),
-                       {Port});
+    ErrorText = Shared::Format(
+        Shared::Translate(QStringLiteral("The preview server port must be between 1 and 65535, not %d.")), {Port});
     return false;
   }
   const QFileInfo folder(WwwDir);
   if (WwwDir.isEmpty() || !folder.isDir()) {
-    ErrorText = Format(Translate(QStringLiteral("The folder to preview does not exist: %s")), {WwwDir});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The folder to preview does not exist: %s")), {WwwDir});
     return false;
   }
   const QString root = folder.canonicalFilePath();
 
   const int listener = OWN::OpenListener(Port);
   if (listener < 0) {
-    ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {Port, QString::fromLocal8Bit(std::strerror(errno))});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
+                               {Port, QString::fromLocal8Bit(std::strerror(errno))});
     return false;
   }
   const int port = OWN::BoundPort(listener);
@@ -1145,12 +1200,7 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
   impl->FRootWithSlash = impl->FRoot.ends_with('/') ? impl->FRoot : impl->FRoot + '/';
   if (impl->FRoot == "/")
     impl->FRoot.clear();
-  impl->FServerName = OWN::HeaderSafe(Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
-  const std::string unavailable = OWN::RefusalBody(MHD_HTTP_SERVICE_UNAVAILABLE);
-  impl->FUnavailable = "HTTP/1.1 503 " + std::string(OWN::ReasonOf(MHD_HTTP_SERVICE_UNAVAILABLE)) +
-                       "\r\nServer: " + impl->FServerName +
-                       "\r\nRetry-After: 1\r\nContent-Type: text/html; charset=UTF-8\r\nContent-Length: " +
-                       std::to_string(unavailable.size()) + "\r\nConnection: close\r\n\r\n" + unavailable;
+  impl->FServerName = OWN::HeaderSafe(Shared::Translate(QStringLiteral("Vantaro Debugger (Indy powered)")));
   impl->FRequestServed = false;
 
   // The library never sees the listening socket: the book accepts from it,
@@ -1166,10 +1216,14 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
   TPreviewConnections::TLimits limits = OWN::DescriptorLimits(threads);
-  limits.Connections = ConnectionLimit;
+  limits.Connections = OWN::ConnectionsForTcpMemory(limits.Unfinished);
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   limits.Stall = std::chrono::seconds(StalledAnswerSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {
+    // A buffer of its own, not one the system grows for a fast link: what
+    // a client that takes nothing pins stays within the connection's share.
+    const int buffer = SendBufferBytes;
+    ::setsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
     return MHD_add_connection(impl->FDaemon, Fd, Address, static_cast<socklen_t>(Size)) == MHD_YES;
   };
   const auto triage = [impl](int Fd) { return impl->TriageWithoutRoom(Fd); };
@@ -1178,9 +1232,9 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
     const int error = errno;
     ::close(listener);
     Stop();
-    ErrorText = Format(Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
-                       {port, error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                         : Translate(QStringLiteral("the server did not start."))});
+    ErrorText = Shared::Format(Shared::Translate(QStringLiteral("The preview server cannot listen on port %d: %s")),
+                               {port, error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                 : Shared::Translate(QStringLiteral("the server did not start."))});
     return false;
   }
   impl->FListener = listener;
@@ -1228,25 +1282,28 @@ QString TPreviewServer::Url() const
 {
   if (!FImpl->FDaemon)
     return QString();
-  return Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
+  return Shared::Format(QStringLiteral("http://%s:%d"), {QString::fromLatin1(LoopbackAddress), FImpl->FPort});
 }
 
 QStringList TPreviewServer::MachineAddresses()
 {
-  const QString loopback = QString::fromLatin1(LoopbackAddress);
-  QStringList addresses{loopback};
+  QStringList addresses{QString::fromLatin1(LoopbackAddress)};
   for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
-    if (!face.flags().testFlag(QNetworkInterface::IsUp) || face.flags().testFlag(QNetworkInterface::IsLoopBack))
+    if (!face.flags().testFlag(QNetworkInterface::IsUp))
       continue;
     for (const QNetworkAddressEntry& entry : face.addressEntries()) {
       const QHostAddress address = entry.ip();
-      if (address.isLoopback() || (address.isLinkLocal() && address.protocol() == QAbstractSocket::IPv6Protocol))
-        continue;
       QString text;
-      if (address.protocol() == QAbstractSocket::IPv4Protocol)
+      if (address.protocol() == QAbstractSocket::IPv4Protocol) {
         text = address.toString();
-      else if (address.protocol() == QAbstractSocket::IPv6Protocol)
-        text = QLatin1Char('[') + address.toString() + QLatin1Char(']');
+      } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        // A link-local address names a link, not a machine: it is reached
+        // only through the interface named after it (its zone).
+        text = QHostAddress(address.toIPv6Address()).toString();
+        if (address.isLinkLocal())
+          text += QLatin1Char('%') + face.name();
+        text = QLatin1Char('[') + text + QLatin1Char(']');
+      }
       if (!text.isEmpty() && !addresses.contains(text))
         addresses.append(text);
     }
@@ -1259,8 +1316,10 @@ QStringList TPreviewServer::Urls() const
   QStringList urls;
   if (!FImpl->FDaemon)
     return urls;
-  for (const QString& address : MachineAddresses())
-    urls.append(Format(QStringLiteral("http://%s:%d"), {address, FImpl->FPort}));
+  // In a URL the '%' before a zone is written "%25" (RFC 6874).
+  for (QString address : MachineAddresses())
+    urls.append(Shared::Format(QStringLiteral("http://%s:%d"),
+                               {address.replace(QLatin1Char('%'), QStringLiteral("%25")), FImpl->FPort}));
   return urls;
 }
 

@@ -27,8 +27,10 @@ namespace Vantaro::Designtime {
 //    meanwhile (a new file renamed over the old one, or the old one
 //    deleted) never mixes two versions in one answer, and a file cut short
 //    while it is sent ends its connection at once. Its Last-Modified (the
-//    file's own time) and ETag name that file's version, and a range asked
-//    for under If-Range is sent only from the version the client names.
+//    file's own time) and ETag name that file's version, by the identity
+//    the file had as it was looked at (none while a write could still
+//    leave it as it is), and a range asked for under If-Range is sent only
+//    from the version the client names.
 //  - Any program on the machine and any device on the network can connect,
 //    so no client can hold what another needs, nor what the environment
 //    needs: connections are served by a few event threads, a waiting
@@ -44,17 +46,26 @@ namespace Vantaro::Designtime {
 //    for it (a deadline, not a timer that each byte restarts), and one that
 //    does is answered, with room or without: a client whose request is
 //    under way, or that waits between requests, is never ended before that
-//    deadline to make room. An answer that has begun is never cut while its
-//    client takes it, nor because the system took less of it at once than
-//    it gave room for; only one whose client has taken none of it for
-//    StalledAnswerSeconds gives its place to a newcomer waiting for one.
+//    deadline to make room. Only a connection whose client has sent no byte
+//    at all gives its place before then, to a newcomer that needs it, the
+//    one that came first first: a crowd of clients that send nothing never
+//    holds a request back, in the server or in the system's queue. An
+//    answer that has begun is never cut while its client takes it, nor
+//    because the system took less of it at once than it gave room for;
+//    only one whose client has taken none of it for StalledAnswerSeconds
+//    gives its place to a newcomer waiting for one.
 //    When the budget is full, newcomers are seen in the order they came, as
 //    far as a small lobby has places: one that asks for a large file is
 //    answered 503 at once, so that one asking for a small file never waits
 //    behind a crowd of them; one that asks plainly for a file whose answer
-//    its socket has room for is answered then and there, and its
-//    connection closed after the answer's last byte; any other keeps its
-//    place until room is made for it or its deadline. And a request body is
+//    its socket has room for (with conditions or without, as a reload asks)
+//    is answered then and there, and its connection closed after the
+//    answer's last byte; any other keeps its place until room is made for
+//    it or its deadline. What clients that take nothing pin in the
+//    system's memory is bounded too: each connection's socket holds at
+//    most SendBufferBytes of its answer, and the connections held at once
+//    are as many as 1/TcpMemoryShare of the system's TCP memory has room
+//    for. And a request body is
 //    never kept: one of up to BodyLimit bytes is read and dropped, a larger
 //    or chunked one is not read at all (the page is answered at once and
 //    the connection closed).
@@ -71,8 +82,22 @@ class TPreviewServer
 public:
   // The address this machine's own browsers and panels open it at.
   static constexpr const char* LoopbackAddress = "127.0.0.1";
-  // Connections held at once, from all addresses together (their memory).
+  // Connections held at once, from all addresses together (their memory),
+  // at most; fewer where the system's TCP memory is smaller (TcpMemoryShare).
   static constexpr int ConnectionLimit = 4000;
+  // What each connection's socket may hold of its answer that its client
+  // has not taken yet (its send buffer, which the system doubles for its
+  // own bookkeeping): a few of the loopback's 64 KB segments, so that a
+  // local client is sent to at the loopback's pace (below one segment an
+  // answer waits for delayed acknowledgements), and little enough that
+  // clients that take nothing pin little of the system's memory.
+  static constexpr int SendBufferBytes = 256 * 1024;
+  // The share of the system's TCP memory (its pressure threshold, the
+  // second figure of tcp_mem, past which every socket of the machine gets
+  // smaller buffers) that the server's sockets may hold for their answers
+  // together: one in TcpMemoryShare. The connections held at once are as
+  // many as that share has room for, beside the answers given without room.
+  static constexpr int TcpMemoryShare = 4;
   // Descriptors of the process's open-files limit that the server always
   // leaves to the environment: its projects, pages and help, the compiler
   // and the tools it starts. With a limit below twice this, half of it.
@@ -124,14 +149,14 @@ public:
   QString RootDirPath() const;
   // "http://127.0.0.1:<port>" of the active server; empty when inactive.
   QString Url() const;
-  // The addresses of this machine the server answers on, as an address bar
-  // takes them: 127.0.0.1 first (where this machine's own browsers and
-  // panels open it), then every address of the machine's interfaces that
-  // are up, IPv4 and IPv6 (in brackets). An IPv6 link-local address is left
-  // out: a browser cannot open it without naming its interface.
+  // The addresses of this machine the server answers on: 127.0.0.1 first
+  // (where this machine's own browsers and panels open it), then every
+  // address of the machine's interfaces that are up, loopback ones
+  // included, IPv4 and IPv6 (in brackets); an IPv6 link-local address with
+  // its zone, the interface it is reached through ("[fe80::1%eth0]").
   static QStringList MachineAddresses();
-  // "http://<address>:<port>" of the active server on each of them; empty
-  // when inactive.
+  // "http://<address>:<port>" of the active server on each of them, a
+  // zone's '%' written "%25" as a URL writes it; empty when inactive.
   QStringList Urls() const;
   // True once a request has reached the server since the last Start.
   bool RequestServed() const;
