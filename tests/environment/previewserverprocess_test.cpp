@@ -324,7 +324,9 @@ TEST_F(PreviewServerProcessTest, ClientsThatStallOnALargeFileLeaveTheEnvironment
 // under the limit the program raises itself to and under a hard limit of
 // 1,024 where the server holds far fewer connections than the flood. A new
 // client is answered all along: a silent member of the flood gives its
-// place to it; and no head under way is ended before its deadline.
+// place to it; and no head under way is ended before its deadline: each
+// ends after a witness with half a head made before all of them, however
+// slowly the test runs.
 TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
 {
   for (const rlim_t hard : {rlim_t(0), DesktopSoftLimit}) {
@@ -335,17 +337,17 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
     std::atomic<bool> done{false};
     std::atomic<int> early{0};
     std::atomic<int> ended{0};
+    const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: ";
+    TClientSocket witness(port);
+    witness.Send(half);
     std::thread flood([&] {
-      const auto deadline = std::chrono::seconds(TPreviewServer::HeadDeadlineSeconds);
-      const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: ";
       struct TMember
       {
         std::unique_ptr<TClientSocket> Client;
-        TClock::time_point Connecting;
         bool UnderWay;
       };
       const auto connect = [port, &half](bool UnderWay) {
-        TMember member{std::make_unique<TClientSocket>(port), TClock::now(), UnderWay};
+        TMember member{std::make_unique<TClientSocket>(port), UnderWay};
         if (UnderWay)
           member.Client->Send(half);
         return member;
@@ -359,7 +361,9 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
             continue;
           if (member.UnderWay) {
             ++ended;
-            if (TClock::now() - member.Connecting < deadline)
+            // Seen ended while the witness, whose deadline came first, is
+            // still open.
+            if (!witness.Poll())
               ++early;
           }
           member = connect(member.UnderWay);
