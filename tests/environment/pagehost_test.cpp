@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -314,8 +315,12 @@ TEST_F(TPageHostTest, WebPagesCannotReachProgramPages)
             QStringLiteral("undefined"));
 
   // Sent to a program page from there, the page does not open.
+  // The load ends failed: the program's pages refuse a request a web page
+  // made.
+  QSignalSpy loads(form->Browser(), &QWebEngineView::loadFinished);
   ASSERT_TRUE(RunScript(*form, QStringLiteral("location.href = 'vantaro://program/Help/en-US/test.html'; true")));
-  QTest::qWait(500);
+  ASSERT_TRUE(WaitUntil([&loads] { return !loads.isEmpty(); }));
+  EXPECT_FALSE(loads.constFirst().constFirst().toBool());
   EXPECT_NE(RunScript(*form, QStringLiteral("document.title"))->toString(), QStringLiteral("Test page"));
   delete form;
   server.Stop();
