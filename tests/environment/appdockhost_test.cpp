@@ -110,7 +110,8 @@ TEST_F(AppDockHostTest, DockAsTabbedDocJoinsTheFirstDocumentsTabGroupAndShowsThe
   EXPECT_TRUE(second->PanelVisible());
   EXPECT_EQ(second->Tag(), 666);
   EXPECT_TRUE(site.DocumentArea()->tabifiedDockWidgets(first).contains(second));
-  QTest::qWait(50);
+  // Once what the tabbing queued has run.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(first->PanelVisible()) << "a background tab is still open";
   const QList<QTabBar*> tabBars = site.DocumentArea()->findChildren<QTabBar*>();
   bool secondSelected = false;

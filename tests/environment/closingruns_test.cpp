@@ -185,7 +185,9 @@ TEST_F(ClosingRunsTest, ClosingTheAppDuringItsSearchWaitsForTheSearchAndLosesNot
                                           << Dialog->Texts.join(QLatin1Char('|')).toStdString();
     } else {
       EXPECT_EQ(Dialog->Texts.size(), test.Asked ? 1 : 0) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
-      QTest::qWait(50);
+      // Once what the answer queued has run.
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       ASSERT_TRUE(AppsModule->AppsList().contains(app));
       EXPECT_FALSE(app->InTextSearch);
       // The search ran to its end.

@@ -479,8 +479,9 @@ TEST_F(DesignerPanelsTest, F1InADocumentPanelShowsItsOwnPageOnceAndNotTheIndex)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     EXPECT_TRUE(Shown(QString::fromLatin1(Case.Page)))
         << ProgramHelpDockForm->BrowserForm()->Browser()->url().toString().toStdString();
-    // Nothing else starts after it either.
-    QTest::qWait(100);
+    // Nothing else starts after it either, once what the key queued has
+    // run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Loads, 1);
     EXPECT_EQ(ProductHelp, 0);
     EXPECT_TRUE(ProgramHelpDockForm->BrowserForm()->Browser()->url().toString().endsWith(QString::fromLatin1(Case.Page)));
