@@ -58,14 +58,28 @@ bool IsPathTextBesideMarker(QChar C)
 
 // A program that runs a text of its command line as code, by its options
 // as it reads them. Short options come one or several to a word ("-ec",
-// "-lne"); a letter that takes an argument takes the rest of its word, or
-// the next word when nothing follows it in its word.
+// "-lne") where the program bundles them; a letter that takes an argument
+// takes the rest of its word, or the next word when nothing follows it in
+// its word.
 struct TInterpreter
 {
+  // Which operand, if any, the program reads as its program text.
+  enum TOperand {
+    // None: the first operand is a file of code or data.
+    NoOperand,
+    // A shell's: the first operand after -c is the script.
+    AfterCode,
+    // awk's and sed's: the first operand is the program, unless an option
+    // gave the program already (-e, -f).
+    UnlessScriptGiven,
+  };
   // The program's file name.
   const char* Name;
   // The letters whose argument is code.
   const char* Code;
+  // The letters whose argument is a file that holds the program (awk -f),
+  // after which the first operand is data.
+  const char* Script;
   // The letters that take an argument (the rest of the word or the next).
   const char* Argument;
   // The letters whose argument is the rest of their word only.
@@ -75,23 +89,43 @@ struct TInterpreter
   // The letters after which the line is no longer the program's options
   // (python's -m names a module that takes the rest).
   const char* Stop;
-  // A shell: its -c makes the first word after its options the script
-  // ("sh -c -e 'script'"); its -o and -O take the next word.
-  bool Shell;
-  // Long options whose argument is code ("--eval code", "--eval=code").
-  std::array<const char*, 2> LongCode;
-  // Long options that take the next word.
-  std::array<const char*, 6> LongArgument;
+  TOperand Operand;
+  // Short options several to a word; node takes each alone (and "-pe").
+  bool Bundles;
+  // Options are read anywhere in the line, not only before the first
+  // operand (GNU's getopt permutes them: "sed p -e s/a/b/").
+  bool Permutes;
+  // The words after the code are the program's arguments (python -c).
+  bool CodeEnds;
+  // Long options whose argument is code ("--eval code", "--eval=code"), and
+  // a program that takes short options alone: its short options whose
+  // argument is code ("-e", "-pe").
+  std::array<const char*, 5> LongCode;
+  // Long options whose argument is a file holding the program.
+  std::array<const char*, 2> LongScript;
+  // Options that take the next word (a program that takes short options
+  // alone names its short ones here too).
+  std::array<const char*, 10> LongArgument;
 };
 
 const TInterpreter Interpreters[] = {
-  {"(sh|bash|dash|zsh|ksh|mksh|ash)", "c", "oO", "", "", "", true, {}, {"--rcfile", "--init-file"}},
-  {"(python|pypy)[0-9.]*", "c", "WX", "", "", "m", false, {}, {}},
-  {"node(js)?", "ep", "rC", "", "", "", false, {"--eval", "--print"},
-   {"--require", "--import", "--loader", "--experimental-loader", "--conditions", "--title"}},
-  {"perl[0-9.]*", "eE", "", "IMmxiFdDV", "l0C", "", false, {}, {}},
-  {"ruby[0-9.]*", "e", "IrCEF", "xWKT", "0", "", false, {}, {}},
-};
+  {"(sh|bash|dash|zsh|ksh|mksh|ash)", "c", "", "oO", "", "", "", TInterpreter::AfterCode, true, false, false, {}, {},
+   {"--rcfile", "--init-file"}},
+  {"(python|pypy)[0-9.]*", "c", "", "WX", "", "", "m", TInterpreter::NoOperand, true, false, true, {}, {}, {}},
+  {"node(js)?", "", "", "", "", "", "", TInterpreter::NoOperand, false, false, false,
+   {"--eval", "--print", "-e", "-p", "-pe"},
+   {},
+   {"--require", "--import", "--loader", "--experimental-loader", "--conditions", "--title", "-r", "-C"}},
+  {"perl[0-9.]*", "eE", "", "", "IMmxiFdDV", "l0C", "", TInterpreter::NoOperand, true, false, false, {}, {}, {}},
+  {"ruby[0-9.]*", "e", "", "IrCEF", "xWKT", "0", "", TInterpreter::NoOperand, true, false, false, {}, {}, {}},
+  {"(awk|gawk|mawk|nawk|original-awk)", "e", "fE", "FvWil", "", "", "", TInterpreter::UnlessScriptGiven, true, true,
+   false, {"--source"}, {"--file", "--exec"},
+   {"--field-separator", "--assign", "--include", "--load"}},
+  {"(g|gnu)?sed", "e", "f", "l", "i", "", "", TInterpreter::UnlessScriptGiven, true, true, false, {"--expression"},
+   {"--file"}, {"--line-length"}},
+  {"g?make", "E", "", "CfIoW", "O", "jl", "", TInterpreter::NoOperand, true, true, false, {"--eval"}, {},
+   {"--directory", "--file", "--makefile", "--include-dir", "--old-file", "--assume-old", "--what-if", "--new-file",
+    "--assume-new"}}};
 
 const TInterpreter* InterpreterNamed(const QString& Word)
 {
@@ -107,60 +141,110 @@ bool Holds(const char* Letters, QChar C)
   return C.unicode() > 0 && C.unicode() < 128 && std::strchr(Letters, char(C.unicode())) != nullptr;
 }
 
-bool Names(const std::array<const char*, 6>& Options, const QString& Word)
+// How Word names one of Options: not (None), alone, its argument the next
+// word (Alone), or with its argument after "=" (Joined).
+enum class TNamed { None, Alone, Joined };
+template <size_t N>
+TNamed Names(const std::array<const char*, N>& Options, const QString& Word)
 {
-  return std::any_of(Options.begin(), Options.end(),
-                     [&Word](const char* Option) { return Option && Word == QLatin1String(Option); });
+  for (const char* Option : Options) {
+    if (!Option)
+      continue;
+    if (Word == QLatin1String(Option))
+      return TNamed::Alone;
+    if (Word.startsWith(QLatin1String(Option) + QLatin1Char('=')) && Word.startsWith(QLatin1String("--")))
+      return TNamed::Joined;
+  }
+  return TNamed::None;
 }
 
-// The index of the word that holds the code the interpreter of Words[At]
-// runs (the word after its -c, or the word of "-cscript" itself), or none.
-std::optional<qsizetype> CodeWordOf(const TInterpreter& Interpreter, const QStringList& Words, qsizetype At)
+// The indexes of the words that hold the code the interpreter of Words[At]
+// runs (the word after its -c, the word of "-cscript" itself, awk's and
+// sed's program operand, every -e of perl and sed), in the order they
+// stand.
+QList<qsizetype> CodeWordsOf(const TInterpreter& Interpreter, const QStringList& Words, qsizetype At)
 {
+  QList<qsizetype> Code;
   bool CodePending = false;
+  bool ScriptGiven = false;
+  bool OperandSeen = false;
+  // The first operand: the program's text when its program is read there.
+  const auto Operand = [&](qsizetype J) {
+    if (OperandSeen || J >= Words.size())
+      return;
+    OperandSeen = true;
+    if ((Interpreter.Operand == TInterpreter::AfterCode && CodePending) ||
+        (Interpreter.Operand == TInterpreter::UnlessScriptGiven && !ScriptGiven))
+      Code.append(J);
+  };
+  // Code in word J (Self) or in the word after it.
+  const auto CodeAt = [&](qsizetype J, bool Self) {
+    ScriptGiven = true;
+    if (Self)
+      Code.append(J);
+    else if (J + 1 < Words.size())
+      Code.append(J + 1);
+  };
   for (qsizetype J = At + 1; J < Words.size(); ++J) {
     const QString& Word = Words.at(J);
-    const bool Option =
-      Word.size() > 1 && (Word.startsWith(QLatin1Char('-')) || (Interpreter.Shell && Word.startsWith(QLatin1Char('+'))));
+    const bool Shell = Interpreter.Operand == TInterpreter::AfterCode;
+    const bool Option = Word.size() > 1 && (Word.startsWith(QLatin1Char('-')) || (Shell && Word.startsWith(QLatin1Char('+'))));
     // "--" ends the options (and a shell's "-" too).
-    const bool EndOfOptions = Word == QLatin1String("--") || (Interpreter.Shell && Word == QLatin1String("-"));
-    if (EndOfOptions || !Option) {
-      // The first operand: a shell's script when -c came, else the
-      // program's own file and arguments.
-      const qsizetype Operand = EndOfOptions ? J + 1 : J;
-      return CodePending && Operand < Words.size() ? std::optional<qsizetype>(Operand) : std::nullopt;
+    if (Word == QLatin1String("--") || (Shell && Word == QLatin1String("-"))) {
+      Operand(J + 1);
+      break;
     }
-    if (Word.startsWith(QLatin1String("--"))) {
-      for (const char* Long : Interpreter.LongCode) {
-        if (!Long)
-          continue;
-        if (Word == QLatin1String(Long))
-          return J + 1 < Words.size() ? std::optional<qsizetype>(J + 1) : std::nullopt;
-        if (Word.startsWith(QLatin1String(Long) + QLatin1Char('=')))
-          return J;
-      }
-      if (Names(Interpreter.LongArgument, Word))
+    if (!Option) {
+      Operand(J);
+      if (!Interpreter.Permutes)
+        break;
+      continue;
+    }
+    if (const TNamed Named = Names(Interpreter.LongCode, Word); Named != TNamed::None) {
+      CodeAt(J, Named == TNamed::Joined);
+      if (Named == TNamed::Alone)
+        ++J;
+      if (Interpreter.CodeEnds)
+        break;
+      continue;
+    }
+    if (const TNamed Named = Names(Interpreter.LongScript, Word); Named != TNamed::None) {
+      ScriptGiven = true;
+      if (Named == TNamed::Alone)
         ++J;
       continue;
     }
+    if (Names(Interpreter.LongArgument, Word) == TNamed::Alone) {
+      ++J;
+      continue;
+    }
+    if (Word.startsWith(QLatin1String("--")) || !Interpreter.Bundles)
+      continue;
     // A word of short options.
     qsizetype Taken = 0;
+    bool Ends = false;
     for (qsizetype K = 1; K < Word.size(); ++K) {
       const QChar C = Word.at(K);
       const bool Rest = K + 1 < Word.size();
       if (Holds(Interpreter.Code, C) && Word.startsWith(QLatin1Char('-'))) {
-        if (Interpreter.Shell) {
+        if (Shell) {
           CodePending = true;
           continue;
         }
-        if (Rest)
-          return J;
-        return J + 1 < Words.size() ? std::optional<qsizetype>(J + 1) : std::nullopt;
+        CodeAt(J, Rest);
+        Taken = Rest ? 0 : 1;
+        Ends = Interpreter.CodeEnds;
+        break;
       }
       if (Holds(Interpreter.Stop, C))
-        return std::nullopt;
+        return Code;
+      if (Holds(Interpreter.Script, C)) {
+        ScriptGiven = true;
+        Taken = Rest ? 0 : 1;
+        break;
+      }
       if (Holds(Interpreter.Argument, C)) {
-        if (Interpreter.Shell) {
+        if (Shell) {
           ++Taken;
           continue;
         }
@@ -181,14 +265,33 @@ std::optional<qsizetype> CodeWordOf(const TInterpreter& Interpreter, const QStri
       }
     }
     J += Taken;
+    if (Ends)
+      break;
   }
-  return std::nullopt;
+  return Code;
+}
+
+// The characters with which a shell makes text into commands: command
+// substitution ("$(...)", "`...`"), a list (";", "&", "|", a line break)
+// and redirection ("<", ">"). A path without them runs nothing in any shell
+// it is pasted into, whatever program hands it on; spaces, quotes and
+// parentheses alone run nothing.
+constexpr char16_t CommandCharacters[] = u"$`;&|<>\n\r";
+
+// The character as a message names it.
+QString CharacterShown(QChar C)
+{
+  if (C == QLatin1Char('\n'))
+    return Translate(QStringLiteral("a line break"));
+  if (C == QLatin1Char('\r'))
+    return Translate(QStringLiteral("a carriage return"));
+  return QLatin1Char('"') + C + QLatin1Char('"');
 }
 
 } // namespace OWN
 } // namespace
 
-QString TBuildCommand::Problem(const QString& Command)
+QString TBuildCommand::Problem(const QString& Command, const QString& AppFilePath, const QString& OutputDirPath)
 {
   QStringList Words;
   QString SplitProblem;
@@ -200,21 +303,20 @@ QString TBuildCommand::Problem(const QString& Command)
     const OWN::TInterpreter* Interpreter = OWN::InterpreterNamed(Words.at(At));
     if (!Interpreter)
       continue;
-    const std::optional<qsizetype> Code = OWN::CodeWordOf(*Interpreter, Words, At);
-    if (!Code)
-      continue;
-    const QString& Word = Words.at(*Code);
-    const OWN::TMarkerAt Marker = OWN::FirstMarker(Word);
-    if (!Marker.Marker)
-      continue;
-    const QString Variable = Marker.Marker->Variable;
-    return Format(Translate(QStringLiteral("the marker %s stands in the script that %s runs as code (\"%s\"), where "
-                                           "the path would run as commands. Read the path in the script from the "
-                                           "environment variable %s that the command gets (\"$%s\" in a shell "
-                                           "script), or give the marker after the script as a word of its own, which "
-                                           "the script takes as an argument.")),
-                  {Word.mid(Marker.At, Marker.Marker->Marker.size()), Words.at(At).section(QLatin1Char('/'), -1), Word,
-                   Variable, Variable});
+    for (const qsizetype Code : OWN::CodeWordsOf(*Interpreter, Words, At)) {
+      const QString& Word = Words.at(Code);
+      const OWN::TMarkerAt Marker = OWN::FirstMarker(Word);
+      if (!Marker.Marker)
+        continue;
+      const QString Variable = Marker.Marker->Variable;
+      return Format(Translate(QStringLiteral("the marker %s stands in the script that %s runs as code (\"%s\"), where "
+                                             "the path would run as commands. Read the path in the script from the "
+                                             "environment variable %s that the command gets (\"$%s\" in a shell "
+                                             "script), or give the marker after the script as a word of its own, "
+                                             "which the script takes as an argument.")),
+                    {Word.mid(Marker.At, Marker.Marker->Marker.size()), Words.at(At).section(QLatin1Char('/'), -1),
+                     Word, Variable, Variable});
+    }
   }
   // Every other word: a marker beside anything but the text of a path.
   for (const QString& Word : Words) {
@@ -233,6 +335,36 @@ QString TBuildCommand::Problem(const QString& Command)
                                            "environment variable %s that the command gets (\"$%s\" in a shell "
                                            "script).")),
                   {Word.mid(Marker.At, Marker.Marker->Marker.size()), Word, Variable, Variable});
+  }
+  // The path itself, wherever its marker stands: a program the line starts
+  // may hand any word to a shell (su -c, script -c, flock -c, npx -c, ssh,
+  // watch ...), and no list of such programs is complete. A path a shell
+  // would run part of is put into no command; its variable holds it as data.
+  const QString Paths[] = {AppFilePath, OutputDirPath};
+  static_assert(std::size(OWN::Markers) == std::size(Paths));
+  for (size_t Index = 0; Index < std::size(Paths); ++Index) {
+    const QString& Path = Paths[Index];
+    const auto Character = std::find_if(Path.cbegin(), Path.cend(), [](QChar C) {
+      return QStringView(OWN::CommandCharacters).contains(C);
+    });
+    if (Character == Path.cend())
+      continue;
+    const OWN::TMarker& Marker = OWN::Markers[Index];
+    const auto Used = std::find_if(Words.cbegin(), Words.cend(), [&Marker](const QString& Word) {
+      return Word.contains(Marker.Marker, Qt::CaseInsensitive);
+    });
+    if (Used == Words.cend())
+      continue;
+    QString Shown = Path;
+    Shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return Format(Translate(QStringLiteral("the marker %s stands for the path \"%s\", which holds %s, a character "
+                                           "with which a shell makes text into commands: a program of the line may "
+                                           "hand the path to a shell, so the marker is put into no command while "
+                                           "its path holds one. Read the path from the environment variable %s "
+                                           "that the command gets (\"$%s\" in a shell script), or move the project "
+                                           "to a folder whose path holds none of $ ` ; & | < > and no line break.")),
+                  {Used->mid(Used->indexOf(Marker.Marker, 0, Qt::CaseInsensitive), Marker.Marker.size()), Shown,
+                   OWN::CharacterShown(*Character), QString(Marker.Variable), QString(Marker.Variable)});
   }
   return QString();
 }

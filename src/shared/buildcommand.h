@@ -18,17 +18,22 @@ class TBuildCommand
 public:
   TBuildCommand() = delete;
 
-  // Why Command (read trimmed, as the project holds it) can't be run, ""
-  // when it can: a line that does not split into words, or a marker where
-  // the path it stands for would be read as code. That is anywhere in the
-  // script a shell or an interpreter is handed to run (the word after -c of
-  // sh, bash, dash, zsh or ksh; -c of python; -e of node, perl or ruby),
-  // wherever the shell or interpreter stands in the line (after env, nice
-  // and the like too), and in any word beside text that is no path's (a
-  // blank, a quote, "$", ";"). The refusal names the safe forms: the path
-  // read from the environment variable the command gets, or the marker as a
-  // word of its own.
-  static QString Problem(const QString& Command);
+  // Why Command (read trimmed, as the project holds it) can't be run in the
+  // project whose file is AppFilePath and whose output folder is
+  // OutputDirPath (as the compiler names them; an empty path is not known
+  // yet and not judged), "" when it can: a line that does not split into
+  // words; a marker where the path it stands for would be read as code,
+  // anywhere in the script a shell or an interpreter is handed to run (the
+  // word after -c of sh, bash, dash, zsh or ksh; -c of python; -e, -p or -pe
+  // of node; -e of perl and ruby; awk's and sed's program and their -e;
+  // make's --eval), wherever the shell or interpreter stands in the line
+  // (after env, nice and the like too), and in any word beside text that is
+  // no path's (a blank, a quote, "$", ";"); and a marker whose path holds a
+  // character with which a shell makes text into commands ($, `, ;, &, |,
+  // <, >, a line break), whatever program it is handed to. The refusal
+  // names the safe forms: the path read from the environment variable the
+  // command gets, or the marker as a word of its own.
+  static QString Problem(const QString& Command, const QString& AppFilePath, const QString& OutputDirPath);
 
   // The program and its arguments of Command, which passes Problem, each
   // marker replaced by its path in one pass (a project folder named

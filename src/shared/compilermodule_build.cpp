@@ -30,10 +30,11 @@ bool TCompilerModule::BuildCommandsPass(pugi::xml_node App)
     return true;
   // Both before anything starts: an after-build command that would run a
   // path as code must not let the before-build command and the build run
-  // first.
+  // first. Judged with the paths the markers stand for, as they are put in.
   for (const char* ElementName : {"BeforeBuild", "AfterBuild"}) {
     const QString Command = TCompilerXml::ReadText(App, ElementName);
-    if (const QString Problem = TBuildCommand::Problem(Command); !Command.isEmpty() && !Problem.isEmpty())
+    if (const QString Problem = TBuildCommand::Problem(Command, FAppFilePath, FOutputDirPath);
+        !Command.isEmpty() && !Problem.isEmpty())
       DoFatalError(Format(Translate(QStringLiteral("The build command \"%s\" can't be run: %s")), {Command, Problem}));
   }
   return !FFatalError;

@@ -97,6 +97,11 @@ int TCompilerXml::ReadInteger(const pugi::xml_node& Node, const char* Name, int 
   return Value;
 }
 
+bool TCompilerXml::ParseInteger(const QString& Text, int& Value)
+{
+  return OWN::ParseDecimal(Text, Value);
+}
+
 QString TCompilerXml::ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default)
 {
   return ElementCData(Node.child(Name), Default);

@@ -42,6 +42,9 @@ public:
   // The element text as a decimal integer; missing, empty or not a number
   // gives Default.
   static int ReadInteger(const pugi::xml_node& Node, const char* Name, int Default);
+  // Text (a field's trimmed text) as ReadInteger reads it: true with Value
+  // set when it is a decimal integer, false (Value untouched) otherwise.
+  static bool ParseInteger(const QString& Text, int& Value);
   // The child element Name as a CDATA field (ElementCData).
   static QString ReadCData(const pugi::xml_node& Node, const char* Name, const QString& Default = QString());
   // The attribute Name of Node itself, trimmed; Default when missing.

@@ -10,6 +10,7 @@
 #include "shared/pictureengine.h"
 #include "shared/textformat.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -257,6 +258,43 @@ bool PlaceExists(const TPlace& Place)
   return F.size() == 2 && F.first() == QLatin1String("capacitor") && Held.contains(F.at(1));
 }
 
+// The place is a folder when the scripts sync a platform: the output folder
+// and what holds it, the app's www, the Capacitor project and the folders
+// the compile and npm make in it.
+bool FolderExists(const TPlace& Place)
+{
+  if (Place.Where != TPlace::Below)
+    return Place.Where == TPlace::Above;
+  static const QList<QStringList> Folders = {
+    {}, {QStringLiteral("www")}, {QStringLiteral("capacitor")},
+    {QStringLiteral("capacitor"), QStringLiteral("www")}, {QStringLiteral("capacitor"), QStringLiteral("assets")},
+    {QStringLiteral("capacitor"), QStringLiteral("node_modules")}};
+  return Folders.contains(Place.Folders);
+}
+
+// The folder Capacitor adds Platform ("android", "ios") in: its path, or
+// its name while none is given.
+QString PlatformFolder(const QJsonObject& Config, const char* Platform)
+{
+  const QJsonValue Path = Config.value(QLatin1String(Platform)).toObject().value(QLatin1String("path"));
+  return Path.isString() ? Path.toString() : QLatin1String(Platform);
+}
+
+// Two folders of capacitor.config.json, resolved as Capacitor resolves them
+// from the configuration's folder, are one or one holds the other.
+bool FoldersMeet(const QString& First, const QString& Second)
+{
+  const auto Resolved = [](const QString& Path) {
+    return QDir::cleanPath(Path.startsWith(QLatin1Char('/')) ? Path : QStringLiteral("/o/capacitor/") + Path);
+  };
+  const QString A = Resolved(First);
+  const QString B = Resolved(Second);
+  const auto Holds = [](const QString& Outer, const QString& Inner) {
+    return Inner == Outer || Inner.startsWith(Outer == QLatin1String("/") ? Outer : Outer + QLatin1Char('/'));
+  };
+  return Holds(A, B) || Holds(B, A);
+}
+
 // Inner lies in Outer.
 bool PlaceIn(const TPlace& Inner, const TPlace& Outer)
 {
@@ -327,11 +365,19 @@ QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QStr
     // A platform the scripts add goes where no folder is yet, and out of the
     // web folder, which Capacitor copies into the platform's folder.
     const bool WebExists = OWN::PlaceExists(Web) || OWN::PlaceIn(Web, OWN::PlaceOf(QStringLiteral("www")));
+    // With server.url the sync still copies the web folder into the
+    // platform, and without it the platform's assets folder is never made:
+    // "cap sync" fails where the folder is not there.
+    if (Served && (ForAndroid || ForIOS) && !OWN::FolderExists(Web))
+      return Format(Translate(QStringLiteral("the webDir \"%s\" of the Capacitor configuration is no folder that is "
+                                             "there when the scripts sync a platform, which copies it even when "
+                                             "server.url serves the app; name \"www\", the folder the compile "
+                                             "makes")),
+                    {WebPath});
     for (const char* Platform : Platforms) {
       if (!(QLatin1String(Platform) == QLatin1String("android") ? ForAndroid : ForIOS))
         continue;
-      const QJsonValue Path = Config.value(QLatin1String(Platform)).toObject().value(QLatin1String("path"));
-      const QString Folder = Path.isString() ? Path.toString() : QLatin1String(Platform);
+      const QString Folder = OWN::PlatformFolder(Config, Platform);
       const OWN::TPlace Place = OWN::PlaceOf(Folder);
       if (OWN::PlaceExists(Place) || (WebExists && OWN::PlaceIn(Place, Web)))
         return Format(Translate(QStringLiteral("the %s.path \"%s\" of the Capacitor configuration names a folder "
@@ -339,6 +385,18 @@ QString TOptionRules::CapacitorConfigProblem(const QString& Template, const QStr
                                                "Capacitor can't add the platform; name a folder of its own, such as "
                                                "\"%s\"")),
                       {QLatin1String(Platform), Folder, QLatin1String(Platform)});
+    }
+    // Each platform is added into a folder that is not there yet: two that
+    // meet make the second "cap add" find its folder there, in one order or
+    // the other.
+    if (ForAndroid && ForIOS) {
+      const QString Folders[] = {OWN::PlatformFolder(Config, "android"), OWN::PlatformFolder(Config, "ios")};
+      if (OWN::FoldersMeet(Folders[0], Folders[1]))
+        return Format(Translate(QStringLiteral("the android.path \"%s\" and the ios.path \"%s\" of the Capacitor "
+                                               "configuration meet in one folder, where the second platform can't be "
+                                               "added; give each a folder of its own, such as \"android\" and "
+                                               "\"ios\"")),
+                      {Folders[0], Folders[1]});
     }
   }
   return QString();
@@ -451,12 +509,49 @@ QString TOptionRules::CustomPluginsProblem(const QString& Lines)
   return QString();
 }
 
+namespace {
+namespace OWN {
+
+// The form the options page's colour buttons write and show as it stands.
+bool IsHtmlColor(const QString& Color)
+{
+  return Matches(QStringLiteral("#[0-9A-Fa-f]{6}"), Color);
+}
+
+} // namespace OWN
+} // namespace
+
 QString TOptionRules::ManifestColorProblem(const QString& Color)
 {
-  if (OWN::Matches(QStringLiteral("#[0-9A-Fa-f]{6}"), Color))
+  if (OWN::IsHtmlColor(Color))
     return QString();
   return Translate(QStringLiteral("a colour of the web app manifest is \"#\" and six hexadecimal digits, such as "
                                   "#336699"));
+}
+
+QString TOptionRules::CordovaColorProblem(const QString& Color)
+{
+  if (OWN::IsHtmlColor(Color))
+    return QString();
+  return Translate(QStringLiteral("a colour of Cordova's config.xml is \"#\" and six hexadecimal digits, such as "
+                                  "#336699"));
+}
+
+QString TOptionRules::ChoiceProblem(const QString& Text, int Last, const QString& Names)
+{
+  int Value = -1;
+  if (TCompilerXml::ParseInteger(Text, Value) && Value >= 0 && Value <= Last)
+    return QString();
+  return Format(Translate(QStringLiteral("the choice is a number from 0 to %d: %s")), {Last, Names});
+}
+
+QString TOptionRules::AndroidVersionCodeProblem(const QString& Code)
+{
+  int Value = 0;
+  if (OWN::Matches(QStringLiteral("[0-9]+"), Code) && TCompilerXml::ParseInteger(Code, Value) && Value >= 1 &&
+      Value <= 2100000000)
+    return QString();
+  return Translate(QStringLiteral("an Android version code is a whole number from 1 to 2100000000"));
 }
 
 QString TOptionRules::PictureProblem(const QString& FilePath)
@@ -625,6 +720,29 @@ const TRow OptionRows[] = {
    ForProWebApp, ManifestColor},
   {F::ProWebAppBgColor, "Background color (Progressive WebApp)", {"ProWebApp", "BgColor"}, TRead::Line, "#ffffff",
    ForProWebApp, ManifestColor},
+  // The manifest names the choice of each number; another number is none.
+  {F::ProWebAppDisplay, "Display (Progressive WebApp)", {"ProWebApp", "Display"}, TRead::Line, "1", ForProWebApp,
+   [](const QString& V, const TOptionScope&, const TValueOf&) {
+     return R::ChoiceProblem(V, 3, Translate(QStringLiteral("0 full screen, 1 standalone, 2 minimal UI, 3 browser")));
+   }},
+  {F::ProWebAppOrientation, "Orientation (Progressive WebApp)", {"ProWebApp", "Orientation"}, TRead::Line, "6",
+   ForProWebApp,
+   [](const QString& V, const TOptionScope&, const TValueOf&) {
+     return R::ChoiceProblem(V, 7,
+                             Translate(QStringLiteral("0 any, 1 natural, 2 landscape, 3 landscape primary, 4 landscape "
+                                                      "secondary, 5 portrait, 6 portrait primary, 7 portrait "
+                                                      "secondary")));
+   }},
+  {F::CordovaStatusBarColor, "Background color (Cordova status bar)", {"Cordova", "General", "StatusBarBgColor"},
+   TRead::Line, "#ffffff", ForCordova,
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::CordovaColorProblem(V); }},
+  {F::CordovaSplashColor, "Background color (Cordova splash screen)", {"Cordova", "Splash", "SplashBgColor"},
+   TRead::Line, "#ffffff", ForCordova,
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::CordovaColorProblem(V); }},
+  // Android's build reads it into the app's manifest as a number.
+  {F::CordovaAndroidVersionCode, "Version code (Cordova Android)", {"Cordova", "Android", "VersionCode"}, TRead::Line,
+   "1", [](const TOptionScope& S) { return S.Cordova && S.CordovaAndroid; },
+   [](const QString& V, const TOptionScope&, const TValueOf&) { return R::AndroidVersionCodeProblem(V); }},
 };
 static_assert(std::size(OptionRows) == size_t(F::Count), "one row per option field");
 

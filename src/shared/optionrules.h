@@ -58,10 +58,12 @@ public:
   // its platforms: a JSON object whose appId keeps the app ID's rule (the
   // Java package's when ForAndroid), whose appName is a text that is not
   // empty, whose webDir is the folder www the compile copies the app to
-  // (unless the app is served from server.url), and whose platforms'
-  // folders (android.path, ios.path) are texts; the folder of each platform
-  // added (Android when ForAndroid, iOS when ForIOS) must not be there yet
-  // nor lie in the web folder.
+  // (unless the app is served from server.url; a sync of a platform added
+  // still copies the folder named, which must then be there), and whose
+  // platforms' folders (android.path, ios.path) are texts; the folder of
+  // each platform added (Android when ForAndroid, iOS when ForIOS) must not
+  // be there yet nor lie in the web folder, and the folders of two platforms
+  // added must not meet (one folder, or one inside the other).
   static QString CapacitorConfigProblem(const QString& Template, const QString& AppId, const QString& AppName,
                                         bool ForAndroid = false, bool ForIOS = false);
   // Cordova's extra XML: elements that stand well-formed inside the widget
@@ -85,6 +87,18 @@ public:
   // background colours): "#" and six hexadecimal digits, the form the
   // options page's colour buttons write and show as it stands.
   static QString ManifestColorProblem(const QString& Color);
+  // A colour of Cordova's config.xml (the status bar's and the splash
+  // screen's background): the same form, which Android's theme and iOS's
+  // colour sets read as the colour it names.
+  static QString CordovaColorProblem(const QString& Color);
+  // A choice of a fixed list stored as its number (Text as the project
+  // holds it): a decimal number from 0 to Last, each naming a value the
+  // file writes; another is no choice of the list, and no default is put in
+  // its place without a word. Names says what each number stands for.
+  static QString ChoiceProblem(const QString& Text, int Last, const QString& Names);
+  // Android's version code (android-versionCode of config.xml): a whole
+  // number from 1 to 2100000000, as the Android build and the stores take it.
+  static QString AndroidVersionCodeProblem(const QString& Code);
   // An existing file given as a picture (an icon, a splash screen): one the
   // picture reader can read, whatever its size. FilePath is absolute.
   static QString PictureProblem(const QString& FilePath);
@@ -122,7 +136,8 @@ public:
     CordovaSplash, CordovaDarkSplash, CordovaBackgroundIcon, CordovaForegroundIcon,
     CapacitorConfig, CapacitorVersionCode, CapacitorAndroidVersion, CapacitorIOSVersion, CapacitorPlugins,
     CapacitorSplash, CapacitorDarkSplash, CapacitorBackgroundIcon, CapacitorForegroundIcon,
-    ProWebAppThemeColor, ProWebAppBgColor,
+    ProWebAppThemeColor, ProWebAppBgColor, ProWebAppDisplay, ProWebAppOrientation,
+    CordovaStatusBarColor, CordovaSplashColor, CordovaAndroidVersionCode,
     Count
   };
   using TResolvePath = std::function<QString(const QString&)>;

@@ -383,14 +383,16 @@ TEST_F(CliCompile, EveryLineABuildCommandPrintsIsATimedLine)
 TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
 {
   // The project in a folder whose name runs commands wherever it is pasted
-  // into a script; the command writes what it got, byte for byte.
+  // into a script; the command reads the paths from its variables and
+  // writes what it got, byte for byte.
   const QString Folder = FDir.path() + QStringLiteral("/x $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
                                                       "$APP_PATH$ \u00e9");
   const QString Project = CopyExample(Folder);
   const QString Seen = FDir.path() + QStringLiteral("/seen");
   ASSERT_TRUE(QDir().mkpath(Seen));
-  const QByteArray Command = "/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$1\" &gt; \"$0/arg\"' '" +
-                             QFile::encodeName(Seen) + "' \"$OUTPUT_DIR$\"";
+  const QByteArray Command =
+    "/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$OUTPUT_DIR\" &gt; \"$0/arg\"' '" +
+    QFile::encodeName(Seen) + "'";
   ReplaceInFile(Project, "<App>", "<App><BeforeBuild>" + Command + "</BeforeBuild>");
   const TRun Run = RunCli({Project});
   ASSERT_TRUE(Run.Finished);
@@ -402,8 +404,22 @@ TEST_F(CliCompile, ABuildCommandGetsThePathsAsDataInAFolderNamedLikeCode)
     for (const char* File : {"/ran", "/ran2", "/ran3"})
       EXPECT_FALSE(QFileInfo::exists(Where + QLatin1String(File))) << Where.toStdString() << File;
 
-  // The marker pasted into the script is refused, and nothing runs.
+  // The marker as a word of its own: its path holds what a shell runs
+  // ("$", "`", ";"), and a program may hand the word to a shell.
   QFile::remove(Seen + QStringLiteral("/env"));
+  ReplaceInFile(Project, QFile::encodeName(Seen) + "'</BeforeBuild>", QFile::encodeName(Seen) + "' \"$OUTPUT_DIR$\"</BeforeBuild>");
+  const TRun Word = RunCli({Project});
+  ASSERT_TRUE(Word.Finished);
+  EXPECT_EQ(Word.ExitCode, 1) << Describe(Word).toStdString();
+  ExpectOutcome(Word, QStringLiteral("Failed."));
+  EXPECT_TRUE(Word.Out.contains(QStringLiteral("the marker $OUTPUT_DIR$ stands for the path \"") + Folder +
+                                QStringLiteral("/compiled/\", which holds \"$\"")))
+    << Describe(Word).toStdString();
+  EXPECT_TRUE(Word.Out.contains(QStringLiteral("(\"$OUTPUT_DIR\" in a shell script)"))) << Describe(Word).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Seen + QStringLiteral("/env")));
+  ReplaceInFile(Project, "' \"$OUTPUT_DIR$\"</BeforeBuild>", "'</BeforeBuild>");
+
+  // The marker pasted into the script is refused, and nothing runs.
   ReplaceInFile(Project, "\"$0/env\"; printf", "\"$0/env\" $APP_PATH$; printf");
   const TRun Refused = RunCli({Project});
   ASSERT_TRUE(Refused.Finished);

@@ -102,8 +102,9 @@ TEST_F(BuildCommandsTest, ACommandThatDoesNotEndKeepsTheWindowAliveAndCancelEnds
 TEST_F(BuildCommandsTest, TheEnvironmentsCompileHandsThePathsToACommandAsData)
 {
   // The project in a folder whose name runs commands wherever it is pasted
-  // into a script; the after-build command writes what it got and prints
-  // it, into the messages and the command log.
+  // into a script; the after-build command reads the paths from its
+  // variables, writes what it got and prints it, into the messages and the
+  // command log.
   const QString Project = CopyExample(QStringLiteral("x $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
                                                      "$OUTPUT_DIR$ \u00e9"));
   const QString Folder = QFileInfo(Project).absolutePath();
@@ -114,9 +115,9 @@ TEST_F(BuildCommandsTest, TheEnvironmentsCompileHandsThePathsToACommandAsData)
     ASSERT_TRUE(File.open(QIODevice::ReadWrite));
     QByteArray Xml = File.readAll();
     ASSERT_EQ(Xml.count("<App>"), 1);
-    const QByteArray Command = "<App><AfterBuild>/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s \"$1\" "
-                               "&gt; \"$0/arg\"; echo \"got $1\"' '" +
-                               QFile::encodeName(Seen) + QByteArray("' $OUTPUT_DIR$</AfterBuild>");
+    const QByteArray Command = "<App><AfterBuild>/bin/sh -c 'printf %s \"$APP_PATH\" &gt; \"$0/env\"; printf %s "
+                               "\"$OUTPUT_DIR\" &gt; \"$0/arg\"; echo \"got $OUTPUT_DIR\"' '" +
+                               QFile::encodeName(Seen) + QByteArray("'</AfterBuild>");
     Xml.replace("<App>", Command);
     File.resize(0);
     File.write(Xml);

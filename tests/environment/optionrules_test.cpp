@@ -295,7 +295,9 @@ TEST_F(OptionRulesPanelTest, WhatTheCompileRefusesInAProjectIsMarkedOnThePageInI
   TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
   TAppOptionsDockForm* Panel = Host ? Host->AppOptionsDockForm() : nullptr;
   ASSERT_NE(Panel, nullptr);
-  const QString Command = Vantaro::Shared::TBuildCommand::Problem(QStringLiteral("sh -c $APP_PATH$"));
+  // Refused by where its marker stands, whatever the project's folder.
+  const QString Command =
+    Vantaro::Shared::TBuildCommand::Problem(QStringLiteral("sh -c $APP_PATH$"), QString(), QString());
   const QString Colour = TOptionRules::ManifestColorProblem(QStringLiteral("#12345"));
   ASSERT_FALSE(Command.isEmpty());
   ASSERT_FALSE(Colour.isEmpty());
@@ -330,6 +332,73 @@ TEST_F(OptionRulesPanelTest, WhatTheCompileRefusesInAProjectIsMarkedOnThePageInI
   const auto [Exit, Said] = CompileWithCli(Project);
   EXPECT_EQ(Exit, 0) << Said.toStdString();
   EXPECT_TRUE(Said.contains(QFileInfo(Project).absoluteFilePath())) << Said.toStdString();
+}
+
+// A choice past its list and a colour not in the buttons' form, written into
+// the project by hand: the page marks the list and the colour button as the
+// project opens, in the compile's words; a choice and a colour picked on the
+// page, saved, compile, and the manifest names the choice.
+TEST_F(OptionRulesPanelTest, AChoicePastItsListAndACordovaColourAreMarkedAndPickedRight)
+{
+  const QString Project = CopyExample();
+  ReplaceInProject(Project, "<BgColor>#f4f3ff</BgColor>", "<BgColor>#f4f3ff</BgColor><Display>4</Display>");
+  ReplaceInProject(Project, "<Cordova>\r\n      <General>", "<Cordova>\r\n      <General><StatusBarBgColor>#fff</StatusBarBgColor>");
+  const auto [RefusedExit, RefusedSaid] = CompileWithCli(Project);
+  EXPECT_EQ(RefusedExit, 1) << RefusedSaid.toStdString();
+  Window->OpenAppOrFile(Project);
+  ASSERT_TRUE(Trigger("AppOptionsDockViewAction"));
+  TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
+  TAppOptionsDockForm* Panel = Host ? Host->AppOptionsDockForm() : nullptr;
+  ASSERT_NE(Panel, nullptr);
+  for (const auto& [Control, Problem] :
+       {std::pair{"ProWebAppDisplayComboBox", RuleShown(*Panel, "ProWebAppDisplayComboBox")},
+        std::pair{"CordovaStatusBarBgColorBox", RuleShown(*Panel, "CordovaStatusBarBgColorBox")}}) {
+    EXPECT_FALSE(Problem.isEmpty()) << Control;
+    EXPECT_TRUE(RefusedSaid.contains(Problem)) << Control << ": " << Problem.toStdString() << "\n"
+                                               << RefusedSaid.toStdString();
+  }
+  EXPECT_EQ(RuleShown(*Panel, "ProWebAppOrientationComboBox"), QString());
+  GiveValue(*Panel, Field(*Panel, "ProWebAppDisplayComboBox"), QStringLiteral("Browser"), QString());
+  GiveValue(*Panel, Field(*Panel, "CordovaStatusBarBgColorBox"), QStringLiteral("#336699"), QString());
+  EXPECT_EQ(RuleShown(*Panel, "ProWebAppDisplayComboBox"), QString());
+  EXPECT_EQ(RuleShown(*Panel, "CordovaStatusBarBgColorBox"), QString());
+  ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
+  const auto [Exit, Said] = CompileWithCli(Project);
+  ASSERT_EQ(Exit, 0) << Said.toStdString();
+  QFile Manifest(QFileInfo(Project).absolutePath() + QStringLiteral("/compiled/www/manifest.json"));
+  ASSERT_TRUE(Manifest.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Manifest.readAll().contains("\"display\": \"browser\""));
+}
+
+// A project folder whose name a shell would run part of: the page marks a
+// command that puts its path in, in the compile's words, as soon as the
+// project opens; the command that reads the path from its variable is
+// taken, and VantaroCLI runs it with the path as it is.
+TEST_F(OptionRulesPanelTest, ACommandWithAPathAShellWouldRunIsMarkedAndItsVariableFormRuns)
+{
+  const QString Project = CopyExample(QStringLiteral("Hello; touch ran & co"));
+  ReplaceInProject(Project, "<App>", "<App><AfterBuild>printf %s $APP_PATH$</AfterBuild>");
+  const auto [RefusedExit, RefusedSaid] = CompileWithCli(Project);
+  EXPECT_EQ(RefusedExit, 1) << RefusedSaid.toStdString();
+  const QString AppPath = QFileInfo(Project).absoluteFilePath();
+  const QString Problem = Vantaro::Shared::TBuildCommand::Problem(
+    QStringLiteral("printf %s $APP_PATH$"), AppPath, QFileInfo(Project).absolutePath() + QStringLiteral("/compiled/"));
+  ASSERT_TRUE(Problem.contains(QStringLiteral("\";\""))) << Problem.toStdString();
+  EXPECT_TRUE(RefusedSaid.contains(Problem)) << RefusedSaid.toStdString();
+  Window->OpenAppOrFile(Project);
+  ASSERT_TRUE(Trigger("AppOptionsDockViewAction"));
+  TAppMainDockForm* Host = AppsModule->DockFormOf(AppsModule->CurrentApp());
+  TAppOptionsDockForm* Panel = Host ? Host->AppOptionsDockForm() : nullptr;
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_EQ(RuleShown(*Panel, "AfterBuildExecEdit"), Problem);
+  GiveValue(*Panel, Field(*Panel, "AfterBuildExecEdit"), QStringLiteral("sh -c 'printf [%s] \"$APP_PATH\"'"),
+            QString());
+  EXPECT_EQ(RuleShown(*Panel, "AfterBuildExecEdit"), QString());
+  ASSERT_NO_FATAL_FAILURE(SaveWithKeys());
+  const auto [Exit, Said] = CompileWithCli(Project);
+  EXPECT_EQ(Exit, 0) << Said.toStdString();
+  EXPECT_TRUE(Said.contains(QLatin1Char('[') + AppPath + QLatin1Char(']'))) << Said.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(Project).absolutePath() + QStringLiteral("/ran")));
 }
 
 // Whatever value the options page takes for a field compiles, and whatever

@@ -374,8 +374,8 @@ TEST_F(BuildCommandTest, CommandsRunWithMarkersAndTheirOutputIsReported)
 TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
 {
   // No command interpreter sees the line: had one, the path would be split
-  // at its blanks, its quotes taken away and "$(...)" run.
-  const QString Dir = Work.path() + QStringLiteral("/my app; $(touch ran) \"q\" 'a' `touch ran2`");
+  // at its blanks and its quotes taken away.
+  const QString Dir = Work.path() + QStringLiteral("/my app (touch ran) \"q\" 'a' {x,ran2} *");
   const QString Project =
     WriteProject(Dir, QStringLiteral("<BeforeBuild>printf '[%s]\\n' $APP_PATH$</BeforeBuild>"
                                      "<AfterBuild>printf \"&lt;%s&gt;%s\\n\" \"$OUTPUT_DIR$\" '$(x) ;'</AfterBuild>"));
@@ -393,10 +393,10 @@ TEST_F(BuildCommandTest, APathIsOneArgumentWhateverItHoldsAndNothingInItRuns)
 TEST_F(BuildCommandTest, EveryMarkerInItsSafeFormHandsThePathOverByteForByteAndRunsNothingElse)
 {
   // A project folder named to run code wherever its path is pasted into a
-  // script: command substitutions of both kinds, a ";", quotes, a batch
-  // variable, the other marker's own text and letters beyond ASCII.
-  const QString Dir = Work.path() + QStringLiteral("/a $(touch ran) `touch ran2`; touch ran3 \"q\" 'a' %PATH% "
-                                                   "$OUTPUT_DIR$ \u00e9\U0001F600");
+  // script, with no character a shell makes commands with: a subshell,
+  // quotes, a batch variable and letters beyond ASCII.
+  const QString Dir = Work.path() + QStringLiteral("/a (touch ran) (touch ran2) touch ran3 \"q\" 'a' %PATH% "
+                                                   "\u00e9\U0001F600");
   const QString Project = WriteProject(Dir, QString());
   const QByteArray AppPath = QFileInfo(Project).absoluteFilePath().toUtf8();
   const QByteArray OutDir = Out().toUtf8();
@@ -424,6 +424,54 @@ TEST_F(BuildCommandTest, EveryMarkerInItsSafeFormHandsThePathOverByteForByteAndR
   }
   for (const QString& Folder : {QDir::currentPath(), Work.path(), Dir, Out()})
     for (const char* File : {"/ran", "/ran2", "/ran3"})
+      EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
+}
+
+TEST_F(BuildCommandTest, APathAShellWouldRunPartOfIsPutIntoNoCommandAndItsVariableHandsItOver)
+{
+  // A project folder whose path a shell would run part of, through any
+  // program that hands a word to one: command substitutions of both kinds,
+  // a list, a redirection. A command that puts the path in is refused
+  // before anything starts, naming the character; the variables hand the
+  // path over byte for byte.
+  const QString Dir =
+    Work.path() + QStringLiteral("/a $(touch ran) `touch ran2`; touch ran3 & x | y > z \"q\" 'a' $OUTPUT_DIR$");
+  const QString Ran = Work.path() + QStringLiteral("/ran0");
+  const QString Project = WriteProject(Dir, QString());
+  // Compiled where VantaroCLI compiles it: both paths hold the folder.
+  const QString OutDir = Dir + QStringLiteral("/compiled/");
+  const QString Seen = Work.path() + QStringLiteral("/seen");
+  const QString Touch = QStringLiteral("touch '") + Ran + QLatin1Char('\'');
+  // The before-build command would make Ran: it never starts.
+  for (const QString& After : {QStringLiteral("script -qc $OUTPUT_DIR$x.sh /dev/null"),
+                               QStringLiteral("printf %s $APP_PATH$"), QStringLiteral("cp x $output_dir$")}) {
+    SCOPED_TRACE(After.toStdString());
+    WriteProject(Dir, QStringLiteral("<BeforeBuild>%1</BeforeBuild><AfterBuild>%2</AfterBuild>")
+                        .arg(Touch.toHtmlEscaped(), After.toHtmlEscaped()));
+    const TCompileRecord Run = Compile(Project, OutDir);
+    EXPECT_FALSE(Run.Success);
+    EXPECT_FALSE(QFileInfo::exists(Ran)) << "the before-build command ran";
+    EXPECT_FALSE(Run.HasStatus(QStringLiteral("Preparing app theme color")));
+    ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    const QString Variable = After.contains(QStringLiteral("app_path"), Qt::CaseInsensitive)
+                               ? QStringLiteral("APP_PATH")
+                               : QStringLiteral("OUTPUT_DIR");
+    for (const QString& Part : QStringList{QStringLiteral("\"") + After + QStringLiteral("\""), QStringLiteral("holds \"$\""),
+                                QStringLiteral("variable ") + Variable + QLatin1Char(' '),
+                                QStringLiteral("\"$") + Variable + QStringLiteral("\"")})
+      EXPECT_TRUE(Run.Errors[0].contains(Part)) << Part.toStdString() << " not in: " << Run.Errors[0].toStdString();
+  }
+  // The variables, read by a shell script.
+  WriteProject(Dir, QStringLiteral("<AfterBuild>%1</AfterBuild>")
+                      .arg(QStringLiteral("sh -c 'printf %s \"$APP_PATH\" > \"$0\"1; printf %s \"$OUTPUT_DIR\" > \"$0\"2' '%1'")
+                             .arg(Seen)
+                             .toHtmlEscaped()));
+  const TCompileRecord Run = Compile(Project, OutDir);
+  ASSERT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("1")), QFileInfo(Project).absoluteFilePath().toUtf8());
+  EXPECT_EQ(ReadBytes(Seen + QStringLiteral("2")), OutDir.toUtf8());
+  for (const QString& Folder : {QDir::currentPath(), Work.path(), Dir, OutDir})
+    for (const char* File : {"/ran", "/ran2", "/ran3", "/z"})
       EXPECT_FALSE(QFileInfo::exists(Folder + QLatin1String(File))) << Folder.toStdString() << File;
 }
 

@@ -167,6 +167,26 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"webDir\": \"WWW\"}"), false},
     {&CapacitorConfig, "Capacitor configuration",
      Config + QStringLiteral(", \"webDir\": \"dist\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), true},
+    // A sync copies the folder named even then: it must be there.
+    {&CapacitorAndroidConfig, "Capacitor configuration (Android)",
+     Config + QStringLiteral(", \"webDir\": \"dist\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"webDir\": \"../x\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), false},
+    {&CapacitorAndroidConfig, "Capacitor configuration (Android)",
+     Config + QStringLiteral(", \"webDir\": \"../www\", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), true},
+    {&CapacitorAndroidConfig, "Capacitor configuration (Android)",
+     Config + QStringLiteral(", \"server\": {\"url\": \"http://127.0.0.1:8100\"}}"), true},
+    // Two platforms added meet in one folder: the second can't be added.
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"android\": {\"path\": \"ios\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"ios\": {\"path\": \"./android/\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"android\": {\"path\": \"native\"}, \"ios\": {\"path\": \"native/ios\"}}"), false},
+    {&CapacitorPlatformsConfig, "Capacitor configuration (platforms)",
+     Config + QStringLiteral(", \"android\": {\"path\": \"ios\"}, \"ios\": {\"path\": \"android\"}}"), true},
+    {&CapacitorAndroidConfig, "Capacitor configuration (Android)",
+     Config + QStringLiteral(", \"android\": {\"path\": \"ios\"}}"), true},
     // The platforms' folders: texts naming a folder of their own.
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"android\": {\"path\": 5}}"), false},
     {&CapacitorConfig, "Capacitor configuration", Config + QStringLiteral(", \"ios\": {\"path\": [\"x\"]}}"), false},
@@ -232,6 +252,29 @@ TEST(OptionRulesTest, EachValueIsJudgedByItsPlatformsRuleJustInsideAndJustOutsid
     {&R::ManifestColorProblem, "manifest colour", QStringLiteral("not-a-colour"), false},
     {&R::ManifestColorProblem, "manifest colour", QString(), false},
     {&R::ManifestColorProblem, "manifest colour", QStringLiteral("#3366990"), false},
+    // Cordova's colours, in the same form.
+    {&R::CordovaColorProblem, "Cordova colour", QStringLiteral("#00aaFF"), true},
+    {&R::CordovaColorProblem, "Cordova colour", QStringLiteral("#12345"), false},
+    {&R::CordovaColorProblem, "Cordova colour", QStringLiteral("#fff"), false},
+    {&R::CordovaColorProblem, "Cordova colour", QStringLiteral("red"), false},
+    {&R::CordovaColorProblem, "Cordova colour", QStringLiteral("rgb(0,0,0)"), false},
+    {&R::CordovaColorProblem, "Cordova colour", QString(), false},
+    // A choice of a list by its number, as the project reader reads it.
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QStringLiteral("0"), true},
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QStringLiteral("3"), true},
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QStringLiteral("4"), false},
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QStringLiteral("-1"), false},
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QStringLiteral("x"), false},
+    {[](const QString& V) { return R::ChoiceProblem(V, 3, QString()); }, "display", QString(), false},
+    {[](const QString& V) { return R::ChoiceProblem(V, 7, QString()); }, "orientation", QStringLiteral("7"), true},
+    {[](const QString& V) { return R::ChoiceProblem(V, 7, QString()); }, "orientation", QStringLiteral("8"), false},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("1"), true},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("2100000000"), true},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("2100000001"), false},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("0"), false},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("+5"), false},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("1.0"), false},
+    {&R::AndroidVersionCodeProblem, "version code", QStringLiteral("99999999999"), false},
   };
   for (const TRuleCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Rule_ << ": \"" << Case.Value.left(60).toStdString() << "\"");
@@ -350,6 +393,59 @@ TEST_F(OptionValuesCompileTest, AWebFolderAJavaWordAndManifestColoursTheToolsRef
   for (const char* File : {"capacitor/capacitor.config.json", "www/manifest.json"})
     EXPECT_TRUE(QFileInfo::exists(Out() + QLatin1String(File))) << File;
   EXPECT_TRUE(ReadText(Out() + QStringLiteral("www/index.html")).contains(QStringLiteral("manifest.json")));
+}
+
+TEST_F(OptionValuesCompileTest, AChoiceOutsideItsListAndAColourNotInTheButtonsFormFailTheCompileWithoutTheirFiles)
+{
+  // Each value as the project holds it: the manifest and config.xml would
+  // carry a default in its place, or a colour the platforms read otherwise.
+  struct TCase
+  {
+    const char* Xml;
+    const char* Field;
+    const char* File;
+  };
+  const char* const Cordova = "<Cordova><General><CreateConfig>1</CreateConfig>%1</General>"
+                              "<Platforms><Android>1</Android></Platforms>%2</Cordova>";
+  const char* const Manifest = "<ProWebApp><CreateManifest>1</CreateManifest>%1</ProWebApp>";
+  const TCase Cases[] = {
+    {"<Display>4</Display>", "Display (Progressive WebApp)", "www/manifest.json"},
+    {"<Display>-1</Display>", "Display (Progressive WebApp)", "www/manifest.json"},
+    {"<Display>x</Display>", "Display (Progressive WebApp)", "www/manifest.json"},
+    {"<Orientation>8</Orientation>", "Orientation (Progressive WebApp)", "www/manifest.json"},
+    {"<StatusBarBgColor>#12345</StatusBarBgColor>", "Background color (Cordova status bar)", "cordova/config.xml"},
+    {"<StatusBarBgColor>red</StatusBarBgColor>", "Background color (Cordova status bar)", "cordova/config.xml"},
+    {"<!--splash-->", "Background color (Cordova splash screen)", "cordova/config.xml"},
+    {"<!--code-->", "Version code (Cordova Android)", "cordova/config.xml"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Xml);
+    const QString Xml = QLatin1String(Case.Xml);
+    QString Project;
+    if (QByteArray(Case.File).startsWith("www"))
+      Project = QString::fromLatin1(Manifest).arg(Xml);
+    else if (Xml == QLatin1String("<!--splash-->"))
+      Project = QString::fromLatin1(Cordova).arg(QString(), QStringLiteral("<Splash><SplashBgColor>#fff</SplashBgColor></Splash>"));
+    else if (Xml == QLatin1String("<!--code-->"))
+      Project = QString::fromLatin1(Cordova).arg(QString(), QStringLiteral("<Android><VersionCode>1.0</VersionCode></Android>"));
+    else
+      Project = QString::fromLatin1(Cordova).arg(Xml, QString());
+    const TCompileRecord Run = Build(Project);
+    EXPECT_FALSE(Run.Success);
+    ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Run.Errors[0].contains(QStringLiteral("of the option \"") + QLatin1String(Case.Field) + u'"'))
+      << Run.Errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out() + QLatin1String(Case.File)));
+  }
+  // Within the lists and in the buttons' form, they compile.
+  const TCompileRecord Taken = Build(
+    QString::fromLatin1(Manifest).arg(QStringLiteral("<Display>3</Display><Orientation>7</Orientation>")) +
+    QString::fromLatin1(Cordova).arg(QStringLiteral("<StatusBarBgColor>#00AAff</StatusBarBgColor>"),
+                                     QStringLiteral("<Android><VersionCode>2100000000</VersionCode></Android>")));
+  ASSERT_TRUE(Taken.Success) << Taken.Errors.join(QLatin1Char('\n')).toStdString();
+  const QString Written = ReadText(Out() + QStringLiteral("www/manifest.json"));
+  EXPECT_TRUE(Written.contains(QStringLiteral("\"display\": \"browser\""))) << Written.toStdString();
+  EXPECT_TRUE(Written.contains(QStringLiteral("\"orientation\": \"portrait-secondary\""))) << Written.toStdString();
 }
 
 TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPictureIsRefusedNamingIt)

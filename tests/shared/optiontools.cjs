@@ -9,9 +9,10 @@
 // (and expat, the reader of Android's resource compiler, which takes
 // config.xml into the app), Cordova's Electron platform (its settings merge
 // and the main script of the app, on a stand-in for Electron that holds its
-// arguments to the types of Electron's interface), and Chromium's reading of
-// a web app manifest (the browser the tests drive, through the project's own
-// playwright-core). javac's reserved words, which no pinned tool carries,
+// arguments to the types of Electron's interface), Cordova's iOS platform's
+// reading of a colour of config.xml, and Chromium's reading of a web app
+// manifest and of a CSS colour (the browser the tests drive, through the
+// project's own playwright-core). javac's reserved words, which no pinned tool carries,
 // are the language's fixed list below. Where no pinned tool carries a rule
 // (the extension stores' limits: no pinned tool has the web-ext schema, and
 // Chromium's manifest reader takes names and versions of any length), the
@@ -45,6 +46,8 @@ const et = need('elementtree');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vantaro-optiontools-'));
 process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+
+const isFolder = (place) => { try { return fs.statSync(place).isDirectory(); } catch (e) { return false; } };
 
 // The project reader's trimming of a line (characters up to U+0020).
 const trimmed = (text) => text.replace(/^[\x00-\x20]+|[\x00-\x20]+$/g, '');
@@ -140,6 +143,20 @@ async function capacitorConfigText(text, platforms) {
       const inside = path.relative(config.app.webDirAbs, config[platform].platformDirAbs);
       if (fs.existsSync(config.app.webDirAbs) && !inside.startsWith('..') && !path.isAbsolute(inside))
         return 'the sync copies ' + config.app.webDir + ' into a folder of its own';
+      // "cap sync" copies the web folder into the platform even when
+      // server.url is set; without the folder the platform's assets folder
+      // is never made and writing its capacitor.config.json fails.
+      if (!isFolder(config.app.webDirAbs)) return 'cap sync ' + platform + ': no folder ' + config.app.webDir;
+    }
+    // Each "cap add" needs its platform's folder absent: the scripts add the
+    // platforms one after the other, in either order.
+    if (platforms.length === 2) {
+      for (const [first, second] of [platforms, [...platforms].reverse()]) {
+        const made = fs.mkdirSync(config[first].platformDirAbs, { recursive: true });
+        const existing = await capacitor.getProjectPlatformDirectory(config, second);
+        if (made) fs.rmSync(made, { recursive: true, force: true });
+        if (existing) return 'after cap add ' + first + ', ' + second + ' platform already exists at ' + existing;
+      }
     }
   } catch (e) {
     return 'Capacitor stopped: ' + (e && e.message || e);
@@ -162,8 +179,29 @@ async function capacitorConfig(value) {
 // manifest: one page, its manifest link pointed at a manifest holding each
 // colour in turn and read through the browser's protocol; a colour the
 // browser reports is one it refuses.
-async function manifestColorVerdicts(asks) {
-  if (!asks.length) return [];
+// What the colour sets of Cordova's iOS platform make of a colour
+// preference: its own function, from its prepare step.
+const iosPrepare = fs.readFileSync(path.join(tools, 'cordova-ios/lib/prepare.js'), 'utf8');
+const iosColorAt = iosPrepare.indexOf('function colorPreferenceToComponents');
+const iosColor = vm.runInThisContext('(' + iosPrepare.slice(iosColorAt, iosPrepare.indexOf('\n}\n', iosColorAt) + 2) + ')');
+
+// Cordova's verdict on a colour of config.xml: the colour iOS reads must be
+// the one the text names, as Chromium reads it in CSS (the status bar's and
+// the splash screen's colours reach Android's theme as well, whose resource
+// compiler takes "#" and three, four, six or eight hexadecimal digits).
+function cordovaColorVerdict(value, css) {
+  if (css === null) return 'Chromium reads no colour';
+  const ios = iosColor(value);
+  if (!ios.components) return 'iOS takes the system background instead';
+  const c = ios.components;
+  const read = 'rgb' + (c.alpha === '1.000' ? '' : 'a') + '(' + [c.red, c.green, c.blue].map((h) => parseInt(h, 16)).join(', ') +
+    (c.alpha === '1.000' ? '' : ', ' + Number(c.alpha)) + ')';
+  if (!/^#([0-9A-Fa-f]{3}|[0-9A-Fa-f]{4}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$/.test(value)) return 'Android\'s theme takes no such colour';
+  return read === css ? '' : 'iOS reads ' + read + ' where Chromium reads ' + css;
+}
+
+async function manifestColorVerdicts(asks, cssAsks = []) {
+  if (!asks.length && !cssAsks.length) return [[], []];
   const { chromium } = require(path.join(__dirname, '..', '..', 'node_modules', 'playwright-core'));
   const served = new Map([['/app.html', '<!doctype html><link rel="manifest" href="/none.json"><p>App</p>']]);
   const server = http.createServer((request, response) => {
@@ -199,7 +237,21 @@ async function manifestColorVerdicts(asks) {
       }
       verdicts.push(seen.get(key));
     }
-    return verdicts;
+    // A colour as CSS reads it: the computed colour of an element, none when
+    // the text is no colour.
+    const css = [];
+    for (const value of cssAsks) {
+      css.push(await page.evaluate((text) => {
+        const probe = document.createElement('i');
+        probe.style.color = text;
+        if (!probe.style.color) return null;
+        document.body.appendChild(probe);
+        const computed = getComputedStyle(probe).color;
+        probe.remove();
+        return computed;
+      }, value));
+    }
+    return [verdicts, css];
   } finally {
     await browser.close();
     server.close();
@@ -348,6 +400,8 @@ function electronSettings(text) {
   const xmlAt = [];
   const colorAt = [];
   const colorAsks = [];
+  const cssAt = [];
+  const cssAsks = [];
   for (const c of cases) {
     let why = '';
     switch (c.kind) {
@@ -396,6 +450,11 @@ function electronSettings(text) {
       colorAt.push(verdicts.length);
       colorAsks.push({ member: c.kind === 'themeColor' ? 'theme_color' : 'background_color', value: trimmed(c.value) });
       break;
+    case 'cordovaColor':
+      // config.xml holds the value as the project reader read it.
+      cssAt.push(verdicts.length);
+      cssAsks.push(trimmed(c.value));
+      break;
     case 'extraXml': why = cordovaXml(c.value); xmlAt.push(verdicts.length); break;
     case 'electronSettings': why = electronSettings(c.value); break;
     default: throw new Error('no tool for ' + c.kind);
@@ -406,9 +465,13 @@ function electronSettings(text) {
   xmlAt.forEach((at, i) => {
     if (verdicts[at].ok && expat[i]) verdicts[at] = { ok: false, why: expat[i] };
   });
-  const colors = await manifestColorVerdicts(colorAsks);
+  const [colors, css] = await manifestColorVerdicts(colorAsks, cssAsks);
   colorAt.forEach((at, i) => {
     verdicts[at] = { ok: !colors[i], why: colors[i] };
+  });
+  cssAt.forEach((at, i) => {
+    const why = cordovaColorVerdict(cssAsks[i], css[i]);
+    verdicts[at] = { ok: !why, why };
   });
   printVerdicts(JSON.stringify(verdicts));
 })().catch((e) => {

@@ -7,11 +7,13 @@
 // pinned test tools: Capacitor's loading of its configuration and its checks
 // of the app it adds, Cordova's Android platform's check of a package name,
 // javac's reserved words, npm's semver and package arguments, the XML reader
-// of Cordova's config.xml, Cordova's Electron platform, Chromium's reading of
-// a web app manifest). Invariant: the page and the compile answer alike; a
-// value the rule takes, every tool reached takes; a value the rule refuses,
-// one of them refuses (platform versions and manifest colours: the rule
-// takes fewer forms than its tool, so only the first half holds there).
+// of Cordova's config.xml, Cordova's Electron platform, Cordova's iOS
+// platform's colour sets beside Chromium's reading of a CSS colour,
+// Chromium's reading of a web app manifest). Invariant: the page and the
+// compile answer alike; a value the rule takes, every tool reached takes; a
+// value the rule refuses, one of them refuses (platform versions and
+// colours: the rule takes fewer forms than its tool, so only the first half
+// holds there).
 #include "shared/capacitorprojectwriter.h"
 #include "shared/optionrules.h"
 #include "support/generatorseeds.h"
@@ -228,7 +230,8 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
     QStringLiteral("\"\""),          QStringLiteral("\".\""),         QStringLiteral("\"www\""),
     QStringLiteral("\"./assets/\""), QStringLiteral("\"www/%1\""),    QStringLiteral("\"node_modules\""),
     QStringLiteral("\"..\""),        QStringLiteral("\"../www\""),    QStringLiteral("5"),
-    QStringLiteral("null"),          QStringLiteral("[\"%1\"]")};
+    QStringLiteral("null"),          QStringLiteral("[\"%1\"]"),     QStringLiteral("\"%2\""),
+    QStringLiteral("\"./%2/\""),     QStringLiteral("\"native\""),    QStringLiteral("\"native/x\"")};
   static const QStringList Flavors = {QStringLiteral("\"free\""), QStringLiteral("\"\""), QStringLiteral("5"),
                                       QStringLiteral("null"), QStringLiteral("true")};
   // Mostly the members that work, so that both sides of the rule are met.
@@ -253,7 +256,11 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
       Options << (R.Chance(80) ? QStringLiteral("_SIGNING_OPTIONS_ \"allowMixedContent\": false")
                                : QStringLiteral("\"a\": 1, _SIGNING_OPTIONS_"));
     if (R.Chance(50))
-      Options.prepend(QStringLiteral("\"path\": ") + QString(R.Pick(PlatformPaths)).replace(QStringLiteral("%1"), Platform));
+      Options.prepend(QStringLiteral("\"path\": ") + QString(R.Pick(PlatformPaths))
+                                                      .replace(QStringLiteral("%1"), Platform)
+                                                      .replace(QStringLiteral("%2"), Platform == QLatin1String("ios")
+                                                                                        ? QStringLiteral("android")
+                                                                                        : QStringLiteral("ios")));
     if (Platform == QLatin1String("android") && R.Chance(25))
       Options.prepend(QStringLiteral("\"flavor\": ") + R.Pick(Flavors));
     Members << QStringLiteral("\"") + Platform + QStringLiteral("\": {") + Options.join(QStringLiteral(", ")) +
@@ -267,6 +274,29 @@ QString ToolCapacitorTemplateValue(TGeneratorRandom& R)
   if (R.Chance(5))
     Text.insert(Text.size() - 2, QLatin1Char(','));
   return Text;
+}
+
+// capacitor.config.json's folders alone: the web folder, served or not,
+// and the platforms' folders, which may meet.
+QString ToolCapacitorFoldersValue(TGeneratorRandom& R)
+{
+  static const QStringList WebDirs = {QStringLiteral("www"),  QStringLiteral("dist"),   QStringLiteral("../www"),
+                                      QStringLiteral("../x"), QStringLiteral("assets"), QStringLiteral("./www/"),
+                                      QStringLiteral("."),    QStringLiteral("public")};
+  static const QStringList Folders = {QStringLiteral("android"),        QStringLiteral("ios"),
+                                      QStringLiteral("native"),         QStringLiteral("native/ios"),
+                                      QStringLiteral("native/android"), QStringLiteral("./ios/"),
+                                      QStringLiteral("./android"),      QStringLiteral("apps/x"),
+                                      QStringLiteral("../native")};
+  QStringList Members = {QStringLiteral("\"appId\": \"_APP_ID_\""), QStringLiteral("\"appName\": \"_APP_NAME_\"")};
+  if (R.Chance(70))
+    Members << QStringLiteral("\"webDir\": \"%1\"").arg(R.Pick(WebDirs));
+  if (R.Chance(50))
+    Members << QStringLiteral("\"server\": {\"url\": \"http://127.0.0.1:8100\"}");
+  for (const char* Platform : {"android", "ios"})
+    if (R.Chance(60))
+      Members << QStringLiteral("\"%1\": {\"path\": \"%2\"}").arg(QLatin1String(Platform), R.Pick(Folders));
+  return QStringLiteral("{") + Members.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
 QString ToolExtraXmlValue(TGeneratorRandom& R)
@@ -389,6 +419,8 @@ const TToolKind ToolKinds[] = {
    [](TToolScope& S) { S.Cordova = S.CordovaAndroid = true; }, ToolPlatformVersionValue},
   {TToolField::CapacitorConfig, "Capacitor/Config/JsonConfig", true, [](TToolScope& S) { S.Capacitor = true; },
    ToolCapacitorTemplateValue},
+  {TToolField::CapacitorConfig, "Capacitor/Config/JsonConfig", true,
+   [](TToolScope& S) { S.Capacitor = S.CapacitorAndroid = S.CapacitorIOS = true; }, ToolCapacitorFoldersValue},
   {TToolField::CordovaExtraXml, "Cordova/Config/ExtraXML", true, [](TToolScope& S) { S.Cordova = true; },
    ToolExtraXmlValue},
   {TToolField::ElectronSettings, "Cordova/Electron/Settings", true,
@@ -396,6 +428,10 @@ const TToolKind ToolKinds[] = {
   {TToolField::ProWebAppThemeColor, "ProWebApp/ThemeColor", false, [](TToolScope& S) { S.ProWebApp = true; },
    ToolColorValue},
   {TToolField::ProWebAppBgColor, "ProWebApp/BgColor", false, [](TToolScope& S) { S.ProWebApp = true; },
+   ToolColorValue},
+  {TToolField::CordovaStatusBarColor, "Cordova/General/StatusBarBgColor", false, [](TToolScope& S) { S.Cordova = true; },
+   ToolColorValue},
+  {TToolField::CordovaSplashColor, "Cordova/Splash/SplashBgColor", false, [](TToolScope& S) { S.Cordova = true; },
    ToolColorValue},
 };
 
@@ -486,6 +522,11 @@ QList<TToolAsk> ToolAsks(const TToolCase& Case)
     if (S.Cordova && S.CordovaElectron)
       Asks.append({"electronSettings", V});
     break;
+  case TToolField::CordovaStatusBarColor:
+  case TToolField::CordovaSplashColor:
+    if (S.Cordova)
+      Asks.append({"cordovaColor", V});
+    break;
   case TToolField::ProWebAppThemeColor:
   case TToolField::ProWebAppBgColor:
     if (S.ProWebApp)
@@ -502,7 +543,7 @@ QList<TToolAsk> ToolAsks(const TToolCase& Case)
 bool OneWay(const char* Tool)
 {
   return qstrcmp(Tool, "platformVersion") == 0 || qstrcmp(Tool, "themeColor") == 0 ||
-         qstrcmp(Tool, "backgroundColor") == 0;
+         qstrcmp(Tool, "backgroundColor") == 0 || qstrcmp(Tool, "cordovaColor") == 0;
 }
 
 // Element Path ("A/B/C") below Parent, made where it is missing.

@@ -18,11 +18,14 @@
 #include "shared/optionrules.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 
 #include <utility>
 
@@ -98,6 +101,10 @@ void TAppOptionsDockForm::AddOptionRule(const char* FieldName, Shared::TOptionRu
     connect(Memo, &QPlainTextEdit::textChanged, this, CheckThis);
   else if (auto* Color = qobject_cast<TColorBox*>(Field))
     connect(Color, &TColorBox::ColorChanged, this, CheckThis);
+  else if (auto* List = qobject_cast<QComboBox*>(Field))
+    connect(List, &QComboBox::currentIndexChanged, this, CheckThis);
+  else if (auto* Number = qobject_cast<QSpinBox*>(Field))
+    connect(Number, &QSpinBox::valueChanged, this, CheckThis);
 }
 
 void TAppOptionsDockForm::AddOptionRules()
@@ -136,6 +143,11 @@ void TAppOptionsDockForm::AddOptionRules()
     {"CapacitorAndroidForegroundIconEdit", F::CapacitorForegroundIcon},
     {"ProWebAppThemeColorBox", F::ProWebAppThemeColor},
     {"ProWebAppBgColorBox", F::ProWebAppBgColor},
+    {"ProWebAppDisplayComboBox", F::ProWebAppDisplay},
+    {"ProWebAppOrientationComboBox", F::ProWebAppOrientation},
+    {"CordovaStatusBarBgColorBox", F::CordovaStatusBarColor},
+    {"CordovaSplashBgColorBox", F::CordovaSplashColor},
+    {"CordovaAndroidVersionCodeEdit", F::CordovaAndroidVersionCode},
   };
   static_assert(std::size(Fields) == size_t(F::Count), "every row of the table has its field on the panel");
   for (const auto& [Name, Row] : Fields)
@@ -205,9 +217,18 @@ void TAppOptionsDockForm::MarkRule(QWidget* Field, QLabel* Label, const QString&
 
 void TAppOptionsDockForm::CheckBuildCommand(QLineEdit* Edit, QLabel* Label)
 {
-  // Read trimmed, as the compiler reads the saved command.
+  // Read trimmed, as the compiler reads the saved command, with the paths
+  // its markers stand for when the app is compiled (none while it was never
+  // saved).
   const QString Command = Shared::TCompilerText::Trim(Edit->text());
-  MarkRule(Edit, Label, Command.isEmpty() ? QString() : Shared::TBuildCommand::Problem(Command));
+  QString AppFilePath;
+  QString OutputDirPath;
+  if (FAppModuleRef && !FAppModuleRef->FilePath().isEmpty()) {
+    AppFilePath = QFileInfo(FAppModuleRef->FilePath()).absoluteFilePath();
+    OutputDirPath = QFileInfo(FAppModuleRef->GetOutputDir()).absoluteFilePath() + QLatin1Char('/');
+  }
+  MarkRule(Edit, Label,
+           Command.isEmpty() ? QString() : Shared::TBuildCommand::Problem(Command, AppFilePath, OutputDirPath));
 }
 
 void TAppOptionsDockForm::CheckLanguageCode()
@@ -248,6 +269,16 @@ QString TAppOptionsDockForm::OptionRuleValue(const QWidget* Field) const
     return Edit->text();
   if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Field))
     return TVclUtils::EditorText(Memo);
+  // A list or a number shows a value of its own range only: while it shows
+  // what it made of the project's value (a number past the list), the
+  // project holds that value, which the compile judges.
+  if (qobject_cast<const QComboBox*>(Field) || qobject_cast<const QSpinBox*>(Field)) {
+    if (FFields.ShowsLoaded(Field))
+      return FFields.LoadedValue(Field).toString();
+    if (const auto* List = qobject_cast<const QComboBox*>(Field))
+      return QString::number(List->currentIndex());
+    return QString::number(qobject_cast<const QSpinBox*>(Field)->value());
+  }
   if (const auto* Color = qobject_cast<const TColorBox*>(Field)) {
     // A button shows any text as some colour (one it can't read as its
     // default colour). While it shows what it made of the project's value,
