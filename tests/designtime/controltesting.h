@@ -41,16 +41,17 @@ public:
   static const Designtime::TClassInfo& StaticClassInfo()
   {
     using C = TTestVisualControl;
-    static const Designtime::TClassInfo Info("TTestVisualControl", &Designtime::TVisualControl::StaticClassInfo(),
-                                 {
-                                   Designtime::Published::Event<C>("EventOnClick", &C::EventOnClick),
-                                   Designtime::Published::Text<C>("Text", "TTranslatableProperty", Designtime::PropertyCategory::Runtime,
-                                                      &C::Text, &C::SetText),
-                                   Designtime::Published::List<C>("Kind", "TBootstrapKindProperty", Designtime::PropertyCategory::Runtime,
-                                                      &C::Kind),
-                                   Designtime::Published::Boolean<C>("Pilled", Designtime::PropertyCategory::Runtime, &C::Pilled),
-                                   Designtime::Published::Integer<C>("TabIndex", Designtime::PropertyCategory::Runtime, &C::TabIndex),
-                                 });
+    static const Designtime::TClassInfo Info(
+        "TTestVisualControl", &Designtime::TVisualControl::StaticClassInfo(),
+        {
+            Designtime::Published::Event<C>("EventOnClick", &C::EventOnClick),
+            Designtime::Published::Text<C>("Text", "TTranslatableProperty", Designtime::PropertyCategory::Runtime,
+                                           &C::Text, &C::SetText),
+            Designtime::Published::List<C>("Kind", "TBootstrapKindProperty", Designtime::PropertyCategory::Runtime,
+                                           &C::Kind),
+            Designtime::Published::Boolean<C>("Pilled", Designtime::PropertyCategory::Runtime, &C::Pilled),
+            Designtime::Published::Integer<C>("TabIndex", Designtime::PropertyCategory::Runtime, &C::TabIndex),
+        });
     return Info;
   }
   const Designtime::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -126,11 +127,12 @@ public:
   static const Designtime::TClassInfo& StaticClassInfo()
   {
     using C = TTestNonVisualControl;
-    static const Designtime::TClassInfo Info("TTestNonVisualControl", &Designtime::TNonVisualControl::StaticClassInfo(),
-                                 {
-                                   Designtime::Published::Event<C>("EventOnTimer", &C::EventOnTimer),
-                                   Designtime::Published::Text<C>("Url", "TStringProperty", Designtime::PropertyCategory::Runtime, &C::Url),
-                                 });
+    static const Designtime::TClassInfo Info(
+        "TTestNonVisualControl", &Designtime::TNonVisualControl::StaticClassInfo(),
+        {
+            Designtime::Published::Event<C>("EventOnTimer", &C::EventOnTimer),
+            Designtime::Published::Text<C>("Url", "TStringProperty", Designtime::PropertyCategory::Runtime, &C::Url),
+        });
     return Info;
   }
   const Designtime::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -162,9 +164,10 @@ inline std::unique_ptr<Designtime::TControlFactory> MakeTestFactory(bool WithTes
       return Designtime::TControlFactory::Default().Create(R, ViewRect);
     });
   if (WithTestTypes) {
-    Factory->Register(TTestVisualControl::TestRole, [](qint32, const QRect& ViewRect) -> std::unique_ptr<Designtime::TControlBase> {
-      return std::make_unique<TTestVisualControl>(ViewRect);
-    });
+    Factory->Register(TTestVisualControl::TestRole,
+                      [](qint32, const QRect& ViewRect) -> std::unique_ptr<Designtime::TControlBase> {
+                        return std::make_unique<TTestVisualControl>(ViewRect);
+                      });
     Factory->Register(TTestNonVisualControl::TestRole,
                       [](qint32, const QRect& ViewRect) -> std::unique_ptr<Designtime::TControlBase> {
                         return std::make_unique<TTestNonVisualControl>(ViewRect);
@@ -243,7 +246,8 @@ private:
 // readable expectations).
 inline QString XmlText(const pugi::xml_node& Element)
 {
-  return QString::fromUtf8(Designtime::TViewXml::ElementToBytes(Element)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return QString::fromUtf8(Designtime::TViewXml::ElementToBytes(Element))
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // Saves Control into a fresh parent and returns its element's text.

@@ -94,12 +94,13 @@ inline QList<QPair<QString, QStringList>> StyleGroups(Designtime::TVisualControl
   QList<QPair<QString, QStringList>> Groups;
   for (qsizetype I = 0; I < Styles.Entries.size(); ++I) {
     const auto& Entry = Styles.Entries[I];
-    const Designtime::TStyleState State = I < PerState ? Designtime::TStyleState::Normal : I < 2 * PerState ? Designtime::TStyleState::Hover
-                                                                                    : Designtime::TStyleState::Focus;
+    const Designtime::TStyleState State = I < PerState       ? Designtime::TStyleState::Normal
+                                          : I < 2 * PerState ? Designtime::TStyleState::Hover
+                                                             : Designtime::TStyleState::Focus;
     EXPECT_EQ(Entry.State, State);
     Designtime::TControlStyle* Expected = State == Designtime::TStyleState::Normal  ? &Control.NormalStyle()
-                              : State == Designtime::TStyleState::Hover ? &Control.HoverStyle()
-                                                            : &Control.FocusStyle();
+                                          : State == Designtime::TStyleState::Hover ? &Control.HoverStyle()
+                                                                                    : &Control.FocusStyle();
     EXPECT_EQ(Entry.Style, Expected);
     if (I < PerState)
       Groups.append({Entry.Category, Entry.Props});

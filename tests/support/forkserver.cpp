@@ -139,7 +139,8 @@ bool Receive(int Conn, TRequest& Request)
     return false;
   const size_t received = (rights->cmsg_len - CMSG_LEN(0)) / sizeof(int);
   std::memcpy(Request.Fds, CMSG_DATA(rights), std::min(received, size_t{ForkRequestDescriptors}) * sizeof(int));
-  if (received == ForkRequestDescriptors && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) && ReadStrings(body, Request))
+  if (received == ForkRequestDescriptors && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+      ReadStrings(body, Request))
     return true;
   CloseAll(Request.Fds);
   return false;

@@ -121,8 +121,8 @@ TEST(Subject, Ends)
     std::cout << "parent=" << parent << std::endl;
     char own[PATH_MAX] = {}, parents[PATH_MAX] = {};
     const std::string link = "/proc/" + std::to_string(parent) + "/exe";
-    if (::readlink("/proc/self/exe", own, sizeof own - 1) > 0 && ::readlink(link.c_str(), parents, sizeof parents - 1) > 0 &&
-        std::string(own) == parents)
+    if (::readlink("/proc/self/exe", own, sizeof own - 1) > 0 &&
+        ::readlink(link.c_str(), parents, sizeof parents - 1) > 0 && std::string(own) == parents)
       ::kill(parent, SIGSTOP);
   }
   if (how == "hang") {
