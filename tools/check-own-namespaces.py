@@ -273,13 +273,19 @@ def directives_reaching(directives):
     return found
 
 
-def problems_in(path, text, batched=True, header_of=None):
+def scanned(text):
+    """(tokens, directives) of a file's text, as tokens_of gives them."""
+    directives = []
+    return tokens_of(text, directives), directives
+
+
+def problems_in(path, text, batched=True, header_of=None, scan=None):
     """The problems of the source at path; batched: it compiles in a batch
     with others, and nothing of it may reach them. header_of: the path is a
     header, included by that batched source, and what is asked is only that
-    no shorthand of it reaches the next source."""
-    directives = []
-    tokens = tokens_of(text, directives)
+    no shorthand of it reaches the next source. scan: the text's scanned(),
+    when it is at hand."""
+    tokens, directives = scan or scanned(text)
     match = matching(tokens)
     problems = directives_reaching(directives) if batched and not header_of else []
 
@@ -385,11 +391,10 @@ def sources(arguments):
 INCLUDE = re.compile(r'#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def included(path, text, roots):
-    """The files of the tree that the file at path includes: a quoted name
-    from the file's own folder first, then each name from the roots."""
-    directives = []
-    tokens_of(text, directives)
+def included(path, directives, roots):
+    """The files of the tree that the file at path, of the directives given,
+    includes: a quoted name from the file's own folder first, then each name
+    from the roots."""
     for _, directive in directives:
         match = INCLUDE.match(directive)
         if not match:
@@ -416,23 +421,24 @@ def main(arguments):
         arguments = arguments[2:]
     roots = [os.path.realpath(argument) for argument in arguments if os.path.isdir(argument)]
     found = []
-    headers = {}  # header -> the first batched source that includes it, at once or through others
+    headers = {}  # header -> (the first batched source that includes it, at once or through others, its scan)
     for path in sources(arguments):
         text = read(path)
+        scan = scanned(text)
         in_batch = batched is None or os.path.realpath(path) in batched
-        found.extend(problems_in(path, text, in_batch))
+        found.extend(problems_in(path, text, in_batch, scan=scan))
         if not in_batch:
             continue
-        waiting = [(path, text)]
+        waiting = [(path, scan[1])]
         while waiting:
-            includer, includer_text = waiting.pop()
-            for header in included(includer, includer_text, roots):
+            includer, directives = waiting.pop()
+            for header in included(includer, directives, roots):
                 if header not in headers:
-                    headers[header] = path
-                    waiting.append((header, read(header)))
-    for header, source in headers.items():
+                    headers[header] = path, scanned(read(header))
+                    waiting.append((header, headers[header][1][1]))
+    for header, (source, scan) in headers.items():
         shown = os.path.relpath(header)
-        found.extend(problems_in(header if shown.startswith('..') else shown, read(header), True, header_of=source))
+        found.extend(problems_in(header if shown.startswith('..') else shown, '', True, header_of=source, scan=scan))
     for problem in found:
         print(problem, file=sys.stderr)
     return 1 if found else 0
