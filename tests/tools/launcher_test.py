@@ -298,15 +298,17 @@ class LauncherTest(unittest.TestCase):
     def test_a_case_whose_server_cannot_report_its_end_fails(self):
         """The case stops its server and passes: the launcher cannot know how
         it ended, and fails it within its patience, saying why, rather than
-        pass it or wait for ever."""
-        patience = {PATIENCE: '3000'}
+        pass it or wait for ever. The patience is long enough for a server at
+        hand to take the case on a busy machine: only the report is never
+        to come."""
+        patience = {PATIENCE: '10000'}
         alone = self.run_case('Ends', False, env={'SUBJECT_END': 'stop-server'})
         self.assertEqual(alone.returncode, 0, alone.stdout + alone.stderr)
         self.forked(self.run_case('Reports', True))  # a server at hand
         launched = self.run_case('Ends', True, env=dict(patience, SUBJECT_END='stop-server'))
         fields = self.forked(launched)
         self.assertEqual(launched.returncode, 1, launched.stdout + launched.stderr)
-        self.assertIn('did not report its end within 3000 ms: the case counts as failed', launched.stderr)
+        self.assertIn('did not report its end within 10000 ms: the case counts as failed', launched.stderr)
         os.kill(int(fields['parent']), signal.SIGCONT)
 
     def stop_server(self, pid):
