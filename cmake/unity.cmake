@@ -26,7 +26,10 @@
 # outside it, and, in a source compiled in a batch, whatever stays in force
 # for the sources after it: a using-directive, using-declaration or alias
 # outside OWN (a later source's Describe(2) would bind through it to another
-# source's Describe(int)), a macro not undefined, a pragma not popped.
+# source's Describe(int)), a macro not undefined, a pragma not popped; and in
+# a header of the tree such a source includes, a using-directive or
+# using-declaration at namespace scope, which reaches the later sources as
+# one in the source would.
 add_compile_definitions(OWN=vantaro_own)
 add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Werror=missing-declarations>
                     $<$<CXX_COMPILER_ID:Clang>:-Werror=missing-prototypes>)

@@ -15,18 +15,28 @@ external linkage that no header declares; this check refuses what is left:
 - in a source compiled in a batch, what stays in force for the sources after
   it: at namespace scope outside OWN (the file's, a named namespace's, the
   anonymous one's), a using-directive, a using-declaration, a namespace or
-  type alias and a typedef (a later source's call could bind through it to
-  what it names, Describe(2) to another source's Describe(int) over its own
-  Describe(double)); a macro defined and not undefined by the source's end;
-  a #pragma outside a push ... pop pair. Such shorthands belong in OWN or in
-  the function that uses them.
+  type alias, an alias template and a typedef, whatever they name (a later
+  source's call could bind through it to what it names, Describe(2) to
+  another source's Describe(int) over its own Describe(double)); a macro
+  defined and not undefined by the source's end; a #pragma outside a
+  push ... pop pair. Such shorthands belong in OWN or in the function that
+  uses them;
+- in a header of the tree that a source compiled in a batch includes, at
+  once or through other headers: a using-directive or a using-declaration
+  at namespace scope. It reaches every later source of the batch, which
+  did not include the header, as one in the source would: a header's
+  aliases, types and functions are what it declares for its readers, but
+  such a shorthand only changes which of them a call finds.
 
-Exit 1 when a source breaks one of them, naming the file, line and name.
+Exit 1 when a source or header breaks one of them, naming the file, line and
+name.
 
 Usage: check-own-namespaces.py [--batched LIST] FILE_OR_FOLDER...
-(folders: every *.cpp below; LIST: a file naming, one a line, the sources
-compiled in batches, which alone the last rule is asked of; without it, of
-every source)"""
+(folders: every *.cpp below, and the roots a source's #include names a
+header of the tree from, besides the source's own folder; LIST: a file
+naming, one a line, the sources compiled in batches, which alone the rules
+of what reaches the next source are asked of; without it, of every
+source)"""
 import os
 import re
 import sys
@@ -202,23 +212,36 @@ def internal_function(statement):
 # A statement whose start the walk has already judged: the declarators after
 # a class body, up to its ';'.
 JUDGED = '<judged>'
+# A typedef whose type has a body of its own (`typedef struct { ... } TRow;`):
+# its names come after the body, up to its ';'.
+TYPEDEF = '<typedef>'
+
+
+# What reaching finds: a shorthand that changes which declaration a name
+# finds, and one that declares a name of its own for another.
+USING, ALIAS = 'using', 'alias'
 
 
 def reaching(texts):
-    """What the namespace-scope statement declares that stays in force for the
-    sources after its own in a batch, or None."""
-    if texts[:2] == ['using', 'namespace']:
-        return 'the using-directive for %s' % ''.join(texts[2:])
-    if texts[0] == 'using':
-        if '=' in texts:
-            return 'the alias %s' % texts[1]
-        if texts[1] in ('enum', 'typename'):
-            return 'the using-declaration of %s %s' % (texts[1], ''.join(texts[2:]))
-        return 'the using-declaration of %s' % ''.join(texts[1:])
-    if texts[0] == 'namespace' and '=' in texts:
-        return 'the namespace alias %s' % texts[1]
-    if texts[0] == 'typedef':
-        return 'the typedef %s' % head_of(texts[1:])[0]
+    """(USING or ALIAS, what) of what the namespace-scope statement declares
+    that stays in force for the sources after its own in a batch, or None.
+    An alias template's head is no part of it: `template <class T> using
+    TList = QList<T>;` is an alias as much as `using TInts = QList<int>;`."""
+    head = after_template_head(texts)
+    if not head:
+        return None
+    if head[:2] == ['using', 'namespace']:
+        return USING, 'the using-directive for %s' % ''.join(head[2:])
+    if head[0] == 'using' and len(head) > 1:
+        if '=' in head:
+            return ALIAS, ('the alias template %s' if head is not texts else 'the alias %s') % head[1]
+        if head[1] in ('enum', 'typename'):
+            return USING, 'the using-declaration of %s %s' % (head[1], ''.join(head[2:]))
+        return USING, 'the using-declaration of %s' % ''.join(head[1:])
+    if head[0] == 'namespace' and '=' in head:
+        return ALIAS, 'the namespace alias %s' % head[1]
+    if head[0] == 'typedef':
+        return ALIAS, 'the typedef %s' % head_of(head[1:])[0]
     return None
 
 
@@ -250,13 +273,31 @@ def directives_reaching(directives):
     return found
 
 
-def problems_in(path, text, batched=True):
-    """The problems of the source at path; batched: it compiles in a batch
-    with others, and nothing of it may reach them."""
+def scanned(text):
+    """(tokens, directives) of a file's text, as tokens_of gives them."""
     directives = []
-    tokens = tokens_of(text, directives)
+    return tokens_of(text, directives), directives
+
+
+def problems_in(path, text, batched=True, header_of=None, scan=None):
+    """The problems of the source at path; batched: it compiles in a batch
+    with others, and nothing of it may reach them. header_of: the path is a
+    header, included by that batched source, and what is asked is only that
+    no shorthand of it reaches the next source. scan: the text's scanned(),
+    when it is at hand."""
+    tokens, directives = scan or scanned(text)
     match = matching(tokens)
-    problems = directives_reaching(directives) if batched else []
+    problems = directives_reaching(directives) if batched and not header_of else []
+
+    def reaches(line, found):
+        kind, what = found
+        if header_of:
+            if kind == USING:
+                problems.append((line, '%s stays in force for every source after %s in a batch, which includes '
+                                 'this header; it belongs in the functions that use it' % (what, header_of)))
+        elif batched:
+            problems.append((line, '%s stays in force for the sources after this one; it belongs in %s or in the '
+                             'function that uses it' % (what, OWN)))
 
     def walk(lo, hi, kind):
         """kind: 'ns' (a named namespace or the file) or 'anon'."""
@@ -270,13 +311,20 @@ def problems_in(path, text, batched=True):
                 if texts in (['namespace'], ['inline', 'namespace']):
                     walk(k + 1, close, 'anon')
                 elif texts[:1] == ['namespace'] or texts[:2] == ['inline', 'namespace'] or texts == ['extern']:
-                    if kind == 'anon' and texts != ['namespace', OWN]:
+                    if kind == 'anon' and texts != ['namespace', OWN] and not header_of:
                         problems.append((token.line, 'the namespace %s in an anonymous namespace; its names '
                                          'belong in %s' % (''.join(texts[1:]), OWN)))
                     elif kind == 'ns':
                         walk(k + 1, close, 'ns')
+                elif header_of:
+                    pass
                 elif texts[:1] != [JUDGED]:
                     name = head_of(texts)[0]
+                    typedef = texts[:1] == ['typedef']
+                    # an alias of a type defined in place: `using TRow = struct { ... };`
+                    found = reaching(texts) if after_template_head(texts)[:1] == ['using'] else None
+                    if found:
+                        reaches(statement[0].line, found)
                     if kind == 'anon':
                         problems.append((statement[0].line if statement else token.line,
                                          '%s is defined in an anonymous namespace outside %s' % (name, OWN)))
@@ -285,6 +333,11 @@ def problems_in(path, text, batched=True):
                         if function:
                             problems.append((statement[0].line, 'the function %s is defined at namespace scope '
                                              'outside an anonymous namespace\'s %s' % (function, OWN)))
+                    if typedef:
+                        # named by the declarators after the body
+                        statement = [Token(TYPEDEF, statement[0].line)]
+                        k = close + 1
+                        continue
                     if '=' in texts or set(texts) & {'class', 'struct', 'union', 'enum'}:
                         # the rest up to its ';' (declarators after a class body) is the same
                         # statement, named above already
@@ -296,10 +349,15 @@ def problems_in(path, text, batched=True):
                 continue
             if token.text == ';':
                 texts = [t.text for t in statement]
-                what = reaching(texts) if texts and texts[0] != JUDGED else None
-                if what and batched:
-                    problems.append((statement[0].line, '%s stays in force for the sources after this one; it '
-                                     'belongs in %s or in the function that uses it' % (what, OWN)))
+                if texts[:1] == [TYPEDEF]:
+                    names = [t for t in texts[1:] if IDENT.fullmatch(t)]
+                    what = ALIAS, 'the typedef %s' % (names[-1] if names else '?')
+                else:
+                    what = reaching(texts) if texts and texts[0] != JUDGED else None
+                if what:
+                    reaches(statement[0].line, what)
+                elif header_of:
+                    pass
                 elif kind == 'anon' and texts and texts[0] != JUDGED and not what:
                     name = head_of(texts)[0]
                     problems.append((statement[0].line, '%s is declared in an anonymous namespace outside %s'
@@ -330,16 +388,57 @@ def sources(arguments):
             yield argument
 
 
+INCLUDE = re.compile(r'#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def included(path, directives, roots):
+    """The files of the tree that the file at path, of the directives given,
+    includes: a quoted name from the file's own folder first, then each name
+    from the roots."""
+    for _, directive in directives:
+        match = INCLUDE.match(directive)
+        if not match:
+            continue
+        kind, name = match.groups()
+        folders = ([os.path.dirname(path)] if kind == '"' else []) + roots
+        for folder in folders:
+            candidate = os.path.join(folder, name)
+            if os.path.isfile(candidate):
+                yield os.path.realpath(candidate)
+                break
+
+
+def read(path):
+    with open(path, encoding='utf-8', errors='replace') as source:
+        return source.read()
+
+
 def main(arguments):
     batched = None
     if arguments[:1] == ['--batched']:
         with open(arguments[1], encoding='utf-8') as listed:
             batched = {os.path.realpath(line.strip()) for line in listed if line.strip()}
         arguments = arguments[2:]
+    roots = [os.path.realpath(argument) for argument in arguments if os.path.isdir(argument)]
     found = []
+    headers = {}  # header -> (the first batched source that includes it, at once or through others, its scan)
     for path in sources(arguments):
-        with open(path, encoding='utf-8', errors='replace') as source:
-            found.extend(problems_in(path, source.read(), batched is None or os.path.realpath(path) in batched))
+        text = read(path)
+        scan = scanned(text)
+        in_batch = batched is None or os.path.realpath(path) in batched
+        found.extend(problems_in(path, text, in_batch, scan=scan))
+        if not in_batch:
+            continue
+        waiting = [(path, scan[1])]
+        while waiting:
+            includer, directives = waiting.pop()
+            for header in included(includer, directives, roots):
+                if header not in headers:
+                    headers[header] = path, scanned(read(header))
+                    waiting.append((header, headers[header][1][1]))
+    for header, (source, scan) in headers.items():
+        shown = os.path.relpath(header)
+        found.extend(problems_in(header if shown.startswith('..') else shown, '', True, header_of=source, scan=scan))
     for problem in found:
         print(problem, file=sys.stderr)
     return 1 if found else 0

@@ -42,15 +42,31 @@ LAUNCHER = 'vantaro_test_launcher'
 FORK_SERVER_VARIABLE = b'VANTARO_TEST_FORK_SERVER='
 
 
-def is_fork_server(pid):
-    """A test program's fork server (tests/support/forkserver.h): it outlives
-    the test whose launcher started it, serving the next ones until it idles
-    out, so it is no daemon of that test."""
+def started_as_fork_server(pid):
+    """Whether the process's environment, as the system shows it (the one it
+    was started with, which a fork inherits), names a fork server's socket."""
     try:
         with open('/proc/%d/environ' % pid, 'rb') as f:
             return any(v.startswith(FORK_SERVER_VARIABLE) for v in f.read().split(b'\0'))
     except OSError:
         return False
+
+
+def parent_of(pid):
+    try:
+        with open('/proc/%d/stat' % pid) as f:
+            return int(f.read().rsplit(')', 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def is_fork_server(pid):
+    """A test program's fork server (tests/support/forkserver.h): it outlives
+    the test whose launcher started it, serving the next ones until it idles
+    out, so it is no daemon of that test. A case forked from it shows the
+    server's environment too, but its parent is the server, while a server
+    is detached from whoever started it."""
+    return started_as_fork_server(pid) and not started_as_fork_server(parent_of(pid))
 
 
 class Group:

@@ -159,7 +159,7 @@ bool SameFile(const QString& Path1, const QString& Path2)
 }
 
 // Gives Target the access and modification times of Source, to the
-// nanosecond, so a later FilesHaveSameDateTime sees an unchanged copy.
+// nanosecond, so the copy's times say what the source's say.
 bool CopyTimes(const QString& Source, const QString& Target)
 {
   struct stat st{};
@@ -478,21 +478,6 @@ void TSysUtils::RemoveUTFBoomFromFile(const QString& FilePath)
 }
 
 // --- Dates, sizes and listings -----------------------------------------------
-
-bool TSysUtils::FilesHaveSameDateTime(const QString& File1Path, const QString& File2Path)
-{
-  const auto modified = [](const QString& Path) {
-    if (Path.isEmpty() || Path.contains(QChar(0)))
-      throw EArgumentError(Format(QStringLiteral("Invalid file path \"%s\""), {Path}));
-    const QFileInfo info(Path);
-    if (!info.exists())
-      throw EFileError(Format(QStringLiteral("File not found: \"%s\""), {Path}));
-    // Milliseconds since the epoch are the same whatever the time zone, so
-    // this is the UTC time rounded down to the millisecond.
-    return info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
-  };
-  return modified(File1Path) == modified(File2Path);
-}
 
 qint64 TSysUtils::GetSizeOfFile(const QString& FilePath)
 {

@@ -98,10 +98,6 @@ public:
   static void RemoveUTFBoomFromFile(const QString& FilePath);
 
   // --- Dates, sizes and listings -------------------------------------------
-  // True when both last-write times, in UTC and whole milliseconds, are
-  // equal. Throws EArgumentError for an empty path and EFileError for a
-  // missing file.
-  static bool FilesHaveSameDateTime(const QString& File1Path, const QString& File2Path);
   // Size in bytes; 0 for a folder; -1 when nothing matches. A wildcard in the
   // last component measures the first entry that matches.
   static qint64 GetSizeOfFile(const QString& FilePath);

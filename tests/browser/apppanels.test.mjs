@@ -14,15 +14,20 @@ import { compileProject, launchBrowser, makeTempDir, programDir, withApp } from 
 
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "apppanels", "app", "Panels.kov");
 
+// One Chromium for the whole file: each block only opens pages of its own
+// servers, and a start of the browser costs more than a block's pages.
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
 describe("records of the app panels in the compiled app", () => {
-  let browser;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     www = await compileProject(PROJECT);
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("one function, one resource and one language switch", async () => {
@@ -57,11 +62,9 @@ describe("records of the app panels in the compiled app", () => {
 // placeholder's content pasted inside (a head line got the dialogs' elements,
 // a view's code the plug-in objects) or lost the name.
 describe("values that name the templates' placeholders", () => {
-  let browser;
   let www;
   let values;
   before(async () => {
-    browser = await launchBrowser();
     const template = path.join(programDir(), "Template", "www");
     const pageNames = new Set(
       (await fs.readFile(path.join(template, "index.html"), "utf8")).match(/<!-- [A-Z_]+ -->|\b[A-Z]+_[A-Z_]*[A-Z]\b/g),
@@ -80,9 +83,6 @@ describe("values that name the templates' placeholders", () => {
       ),
     );
     www = await compileProject(await projectWith(values));
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("reach the compiled app as typed, once", async () => {

@@ -123,16 +123,21 @@ const throwing = {
   main: (text) => text.replace('<text><![CDATA["Hola"]]></text>', `<text>${cdata(THROWING_PROPERTY)}</text>`),
 };
 
+// One Chromium for the whole file: each block only opens pages of its own
+// servers, and a start of the browser costs more than a block's pages.
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
 describe("a value that throws when the app loads", () => {
-  let browser;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     // Each parses and reads only what the page defines: the compile takes it.
     www = await compiledCopy(throwing);
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("costs itself alone, named in the app's errors", async () => {
@@ -194,14 +199,9 @@ describe("a value that throws when the app loads", () => {
 });
 
 describe("expressions and newer code in the compiled app", () => {
-  let browser;
   let www;
   before(async () => {
-    browser = await launchBrowser();
     www = await compiledCopy(expressions);
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   test("values evaluate as typed and bodies run as written", async () => {

@@ -166,6 +166,85 @@ export async function launchBrowser() {
   };
 }
 
+// Follows the requests of `page` and resolves to settled(frames): a function
+// that resolves once what the page set going before the call has come to its
+// end, every request it made finished or failed and every task it queued run
+// (a task of the frames' own, queued after them, has run), so that what they
+// report (a failed request, a late console error) has been reported. A
+// media stream, which a page may keep open as long as it plays, is not
+// waited for. Call it after the listeners that record what a page reports,
+// which then hear each request's end first.
+export function followRequests(page) {
+  const pending = new Set();
+  let idle = [];
+  page.on("request", (request) => {
+    if (request.resourceType() !== "media") {
+      pending.add(request);
+    }
+  });
+  const ended = (request) => {
+    if (pending.delete(request) && pending.size === 0) {
+      for (const wake of idle.splice(0)) {
+        wake();
+      }
+    }
+  };
+  page.on("requestfinished", ended);
+  page.on("requestfailed", ended);
+  const drained = () =>
+    new Promise((resolve, reject) => {
+      if (pending.size === 0) {
+        resolve();
+        return;
+      }
+      const guard = setTimeout(() => {
+        idle = idle.filter((wake) => wake !== done);
+        reject(new Error(`Requests still open after the hang guard: ${[...pending].map((r) => r.url()).join(", ")}`));
+      }, HANG_GUARD_MS);
+      const done = () => {
+        clearTimeout(guard);
+        resolve();
+      };
+      idle.push(done);
+    });
+  return async function settled(frames = [page.mainFrame()]) {
+    // A task may start a request, and a request's end queue a task: round
+    // by round until a round starts none.
+    for (let round = 0; round < 20; round++) {
+      await drained();
+      for (const frame of frames) {
+        await frame.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+      }
+      if (pending.size === 0) {
+        return;
+      }
+    }
+    throw new Error(`The page kept starting requests: ${[...pending].map((r) => r.url()).join(", ")}`);
+  };
+}
+
+// Resolves once condition() holds, looked at every 20 ms: for what a page
+// reports through the browser's events (a response, a console message),
+// which come in their own time. Rejects after the hang guard, naming what.
+export async function eventually(condition, what) {
+  const deadline = Date.now() + HANG_GUARD_MS;
+  while (!condition()) {
+    if (Date.now() > deadline) {
+      throw new Error(`Not seen within the hang guard: ${what}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// Resolves once `page` has run every timer of its own due within `ms` from
+// now: a timer of that delay queued now runs after each one due before it,
+// so what a timer of that period started earlier would have done (another
+// tick) has been done by then. How a test shows that something timed did
+// not happen, without a pause of its own.
+export function timersDue(page, ms) {
+  return page.evaluate((delay) => new Promise((resolve) => setTimeout(resolve, delay)), ms);
+}
+
 // Addresses that never leave the page: inline data and the page's own blobs.
 const LOCAL_SCHEMES = new Set(["data:", "blob:"]);
 
@@ -184,7 +263,8 @@ function httpOrigin(address) {
 // A compiled app never loads anything from the network: every request and
 // WebSocket must stay on the origin of `url` (the test's own server) or on
 // one of `reach`, the origins of further loopback servers a test starts on
-// purpose. Resolves to { page, problems, assertClean(), close() }.
+// purpose. Resolves to { page, problems, settled(), assertClean(), close() }
+// (settled as followRequests gives it).
 export async function openPage(browser, url, { allow = [], reach = [] } = {}) {
   const page = await browser.context.newPage();
   const problems = [];
@@ -216,10 +296,12 @@ export async function openPage(browser, url, { allow = [], reach = [] } = {}) {
       problems.push(`HTTP ${response.status()}: ${response.url()}`);
     }
   });
+  const settled = followRequests(page);
   await page.goto(url, { waitUntil: "load" });
   return {
     page,
     problems,
+    settled,
     assertClean() {
       if (problems.length) {
         throw new Error(`The page reported problems:\n  ${problems.join("\n  ")}`);
@@ -230,8 +312,9 @@ export async function openPage(browser, url, { allow = [], reach = [] } = {}) {
 }
 
 // Serves `folder`, opens `pagePath` below it, runs `check({ page, url,
-// problems })` and then fails on any problem the page reported, after giving
-// late errors a moment to arrive. `allow` and `reach` as for openPage.
+// problems, settled })` and then fails on any problem the page reported,
+// once what the page set going has ended (settled, see followRequests).
+// `allow` and `reach` as for openPage.
 export async function withApp(browser, folder, check, { pagePath = "index.html", allow = [], reach = [] } = {}) {
   const server = await serveFolder(folder);
   try {
@@ -242,8 +325,8 @@ export async function withApp(browser, folder, check, { pagePath = "index.html",
       } catch (error) {
         throw new Error(`The app did not mount (${error.message})\n  ${watched.problems.join("\n  ")}`);
       }
-      await check({ page: watched.page, url: server.url, problems: watched.problems });
-      await watched.page.waitForTimeout(100);
+      await check({ page: watched.page, url: server.url, problems: watched.problems, settled: watched.settled });
+      await watched.settled();
       watched.assertClean();
     } finally {
       await watched.close();

@@ -12,7 +12,7 @@ import http from "node:http";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { compileProject, launchBrowser, withApp } from "./harness.mjs";
+import { compileProject, eventually, launchBrowser, timersDue, withApp } from "./harness.mjs";
 
 const PROJECT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "data", "inputs", "Inputs.kov");
 
@@ -406,12 +406,15 @@ describe("input controls of a compiled app", () => {
   test("a timer ticks until it is stopped, on a view and on a dialog", async () => {
     await withApp(browser, www, async ({ page }) => {
       await waitForMain(page);
-      // Nothing starts a timer by itself.
-      await page.waitForTimeout(150);
+      // Nothing starts a timer by itself: a tick of one started with the
+      // view would be due before a period from now.
+      const period = await main(page, () => app._getLoadedViews().Main.ticker.interval);
+      await timersDue(page, period);
       assert.equal(await appValue(page, "ticks"), undefined);
       await main(page, () => app._getLoadedViews().Main.ticker.start());
       await waitForApp(page, () => app.ticks === 3);
-      await page.waitForTimeout(200);
+      // The third tick stopped it: a fourth would be due within a period.
+      await timersDue(page, period);
       assert.equal(await appValue(page, "ticks"), 3);
       assert.equal(await appValue(page, "tickThis"), true);
       assert.equal(await main(page, () => app._getLoadedViews().Main.ticker.timer), null);
@@ -436,7 +439,7 @@ describe("input controls of a compiled app", () => {
     await withApp(
       browser,
       www,
-      async ({ page, problems }) => {
+      async ({ page, problems, settled }) => {
         await waitForMain(page);
         await main(page, () => app._getLoadedViews().Main.fetcher.execute());
         await waitForApp(page, () => Array.isArray(app.httpDone));
@@ -448,8 +451,11 @@ describe("input controls of a compiled app", () => {
         await waitForApp(page, () => Array.isArray(app.missingFail));
         assert.deepEqual(await appValue(page, "missingFail"), [true, 404, "error"]);
         assert.equal(await appValue(page, "missingDone"), undefined);
-        await page.waitForTimeout(100);
-        const provoked = problems.filter((problem) => /^HTTP 404: .*app\/files\/missing\.json/.test(problem));
+        const isProvoked = (problem) => /^HTTP 404: .*app\/files\/missing\.json/.test(problem);
+        await eventually(() => problems.some(isProvoked), "the 404 of missing.json");
+        // Once the request has ended, and what its end queued has run.
+        await settled();
+        const provoked = problems.filter(isProvoked);
         assert.equal(provoked.length, 1, problems.join("\n"));
         problems.splice(problems.indexOf(provoked[0]), 1);
 

@@ -10,7 +10,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
-import { compileProject, launchBrowser, makeTempDir, withApp } from "./harness.mjs";
+import { compileProject, followRequests, launchBrowser, makeTempDir, withApp } from "./harness.mjs";
 
 const MINIMAL_PROJECT = path.resolve("..", "data", "compiler", "minimal");
 
@@ -183,6 +183,7 @@ test("Chromium loads the web extension and runs the app in its pop-up page", asy
     });
     page.on("pageerror", (error) => problems.push(`uncaught: ${error.message}`));
     page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
+    const settled = followRequests(page);
     await page.goto(`chrome-extension://${unpackedExtensionId(extension)}/firefox.html`);
     // The app runs in the page's frame, sandboxed so that its templates may
     // be compiled at run time, at the size it was designed for.
@@ -191,7 +192,7 @@ test("Chromium loads the web extension and runs the app in its pop-up page", asy
     assert.deepEqual([box.width, box.height], [360, 640]);
     const app = await frameElement.contentFrame();
     await app.waitForFunction(() => globalThis.KovApp?.mounted === true);
-    await page.waitForTimeout(100);
+    await settled([page.mainFrame(), app]);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

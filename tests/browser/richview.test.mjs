@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { compileProject, launchBrowser, withApp } from "./harness.mjs";
+import { compileProject, launchBrowser, timersDue, withApp } from "./harness.mjs";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const PROJECT = path.resolve(HERE, "..", "data", "richview", "RichView.kov");
@@ -109,7 +109,10 @@ describe("a rich view", () => {
 
       // The non-visual control ticks until its own code turns it off.
       await page.waitForFunction(() => app._getLoadedViews().Home.ticker1.enabled === false);
-      await page.waitForTimeout(200);
+      // A fourth tick would be due within a period of the third.
+      const period = Number(await page.evaluate(() => app._getLoadedViews().Home.ticker1.interval));
+      assert.ok(period > 0, `the ticker's period: ${period}`);
+      await timersDue(page, period);
       assert.equal(await page.evaluate(() => app._getLoadedViews().Home.ticker1.ticks), 3);
       assert.equal(await page.evaluate(() => document.querySelectorAll("test-ticker, .test-ticker").length), 1);
     });

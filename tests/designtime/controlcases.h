@@ -13,10 +13,10 @@
 namespace Vantaro::Tests {
 
 // The class's own published properties, in declared order, as "Name:Type".
-inline QStringList OwnProperties(const TClassInfo& Info)
+inline QStringList OwnProperties(const Designtime::TClassInfo& Info)
 {
   QStringList Lines;
-  for (const TPropertyInfo& Property : Info.OwnProperties())
+  for (const Designtime::TPropertyInfo& Property : Info.OwnProperties())
     Lines.append(Property.Name + QLatin1Char(':') + Property.TypeName);
   return Lines;
 }
@@ -31,14 +31,14 @@ inline const QStringList& SampledStyleProps()
 
 // Every readable value, by property path (styles through a few of their
 // properties and their whole CSS text).
-inline QMap<QString, QVariant> Snapshot(const TPublishedObject& Control)
+inline QMap<QString, QVariant> Snapshot(const Designtime::TPublishedObject& Control)
 {
   QMap<QString, QVariant> Values;
-  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
-    if (Property->Kind == TPropertyKind::Object)
+  for (const Designtime::TPropertyInfo* Property : Control.PublishedProperties()) {
+    if (Property->Kind == Designtime::TPropertyKind::Object)
       continue;
     Values.insert(Property->Name, Control.GetPropValue(Property->Name));
-    if (Property->Kind == TPropertyKind::Style)
+    if (Property->Kind == Designtime::TPropertyKind::Style)
       for (const QString& Name : SampledStyleProps())
         Values.insert(Property->Name + QLatin1Char('.') + Name,
                       Control.GetPropValue(Property->Name + QLatin1Char('.') + Name));
@@ -51,11 +51,11 @@ inline QMap<QString, QVariant> Snapshot(const TPublishedObject& Control)
 // CDATA end; real numbers (type "Double", edited as text) gain a fraction;
 // Booleans flip; integers go negative; value lists take another of their
 // items; styles get declarations.
-inline QStringList ChangeEveryProperty(TPublishedObject& Control)
+inline QStringList ChangeEveryProperty(Designtime::TPublishedObject& Control)
 {
   QStringList Changed;
-  for (const TPropertyInfo* Property : Control.PublishedProperties()) {
-    if (Property->IsReadOnly() && Property->Kind != TPropertyKind::Style)
+  for (const Designtime::TPropertyInfo* Property : Control.PublishedProperties()) {
+    if (Property->IsReadOnly() && Property->Kind != Designtime::TPropertyKind::Style)
       continue;
     const QString& Name = Property->Name;
     const QVariant Old = Control.GetPropValue(Name);
@@ -64,19 +64,19 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
       New = Old.toDouble() + 0.25;
     } else {
       switch (Property->Kind) {
-      case TPropertyKind::Text:
+      case Designtime::TPropertyKind::Text:
         if (Property->TypeName == QLatin1String("TComponentName"))
           New = QStringLiteral("renamed7");
         else
           New = QString(Name + QStringLiteral(" \"one\" & 'two'\r\n  <b>three</b> ]]> end"));
         break;
-      case TPropertyKind::Event:
+      case Designtime::TPropertyKind::Event:
         New = QString(QStringLiteral("if (a < b) {\r\n  alert(\"") + Name + QStringLiteral("]]>\");\r\n}\r\n"));
         break;
-      case TPropertyKind::Boolean: New = !Old.toBool(); break;
-      case TPropertyKind::Integer: New = Old.toInt() - 13; break;
-      case TPropertyKind::ValueList: {
-        TStringsProperty* List = Property->ValueList(Control);
+      case Designtime::TPropertyKind::Boolean: New = !Old.toBool(); break;
+      case Designtime::TPropertyKind::Integer: New = Old.toInt() - 13; break;
+      case Designtime::TPropertyKind::ValueList: {
+        Designtime::TStringsProperty* List = Property->ValueList(Control);
         New = QStringLiteral("custom-value");
         for (qsizetype Index = List->size() - 1; Index >= 0; --Index)
           if (List->at(Index) != Old.toString()) {
@@ -85,14 +85,14 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
           }
         break;
       }
-      case TPropertyKind::Style:
+      case Designtime::TPropertyKind::Style:
         EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Color"), QStringLiteral("#123456")));
         EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".BackgroundColor"), QStringLiteral("#abcdef")));
         EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".TextAlign"), QStringLiteral("right")));
         EXPECT_TRUE(Control.SetPropValue(Name + QStringLiteral(".Padding"), QStringLiteral("1px 2px")));
         Changed.append(Name);
         continue;
-      case TPropertyKind::Object: continue;
+      case Designtime::TPropertyKind::Object: continue;
       }
     }
     EXPECT_TRUE(Control.SetPropValue(Name, New)) << Name.toStdString();
@@ -103,7 +103,7 @@ inline QStringList ChangeEveryProperty(TPublishedObject& Control)
 }
 
 // Stores a translation of every translatable key of Control for Code.
-inline void TranslateEveryKey(TControlBase& Control, const QString& Code)
+inline void TranslateEveryKey(Designtime::TControlBase& Control, const QString& Code)
 {
   for (const QString& Key : Control.TranslatableProps())
     Control.SetLanguageProperty(Code, Key,
@@ -127,7 +127,7 @@ std::unique_ptr<C> ReadBack(const C& Control)
 // bytes written again (unless SameBytes is false: a control whose reading
 // completes its language entries). Skip names properties the control type
 // does not write for its role. Returns the names changed.
-inline QStringList ExpectEveryPropertyReadsBack(TControlBase& Control, TControlBase& Copy,
+inline QStringList ExpectEveryPropertyReadsBack(Designtime::TControlBase& Control, Designtime::TControlBase& Copy,
                                                 const QStringList& Skip = QStringList(), bool SameBytes = true)
 {
   const QStringList Changed = ChangeEveryProperty(Control);

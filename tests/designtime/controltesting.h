@@ -22,40 +22,39 @@
 
 namespace Vantaro::Tests {
 
-using namespace Vantaro::Designtime;
-
 // The size of the view the control tests lay their controls out on.
 inline const QRect ViewRect(0, 0, 360, 640);
 
 // A control type as the control Parts describe one: a translatable text, a
 // value list that redraws the box, a plain Boolean, a tab index, an event.
-class TTestVisualControl : public TVisualControl
+class TTestVisualControl : public Designtime::TVisualControl
 {
 public:
   static constexpr qint32 TestRole = 1010;
 
-  explicit TTestVisualControl(const QRect& ViewRect) : TVisualControl(ViewRect)
+  explicit TTestVisualControl(const QRect& ViewRect) : Designtime::TVisualControl(ViewRect)
   {
-    FKind.OnSelectedChange = [this](TStringsProperty*) { RenderHtml(); };
+    FKind.OnSelectedChange = [this](Designtime::TStringsProperty*) { RenderHtml(); };
     SetRole(TestRole);
   }
 
-  static const TClassInfo& StaticClassInfo()
+  static const Designtime::TClassInfo& StaticClassInfo()
   {
     using C = TTestVisualControl;
-    static const TClassInfo Info("TTestVisualControl", &TVisualControl::StaticClassInfo(),
-                                 {
-                                   Published::Event<C>("EventOnClick", &C::EventOnClick),
-                                   Published::Text<C>("Text", "TTranslatableProperty", PropertyCategory::Runtime,
-                                                      &C::Text, &C::SetText),
-                                   Published::List<C>("Kind", "TBootstrapKindProperty", PropertyCategory::Runtime,
-                                                      &C::Kind),
-                                   Published::Boolean<C>("Pilled", PropertyCategory::Runtime, &C::Pilled),
-                                   Published::Integer<C>("TabIndex", PropertyCategory::Runtime, &C::TabIndex),
-                                 });
+    static const Designtime::TClassInfo Info(
+        "TTestVisualControl", &Designtime::TVisualControl::StaticClassInfo(),
+        {
+            Designtime::Published::Event<C>("EventOnClick", &C::EventOnClick),
+            Designtime::Published::Text<C>("Text", "TTranslatableProperty", Designtime::PropertyCategory::Runtime,
+                                           &C::Text, &C::SetText),
+            Designtime::Published::List<C>("Kind", "TBootstrapKindProperty", Designtime::PropertyCategory::Runtime,
+                                           &C::Kind),
+            Designtime::Published::Boolean<C>("Pilled", Designtime::PropertyCategory::Runtime, &C::Pilled),
+            Designtime::Published::Integer<C>("TabIndex", Designtime::PropertyCategory::Runtime, &C::TabIndex),
+        });
     return Info;
   }
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  const Designtime::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   QString EventOnClick;
   bool Pilled = false;
@@ -68,7 +67,7 @@ public:
     FText = Value;
     RenderHtml();
   }
-  TStringsProperty& Kind() { return FKind; }
+  Designtime::TStringsProperty& Kind() { return FKind; }
 
   int RenderCount = 0;
   void RenderHtml() override
@@ -93,49 +92,50 @@ public:
 protected:
   void SaveOwnToXML(pugi::xml_node Element) const override
   {
-    TXmlIO::WriteCDataIfNotEmpty(Element, "Text", FText);
-    TXmlIO::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
-    TXmlIO::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
-    TXmlIO::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
-    TXmlIO::WriteCDataIfNotEmpty(Element, "ClickEvent", EventOnClick);
+    Designtime::TXmlIO::WriteCDataIfNotEmpty(Element, "Text", FText);
+    Designtime::TXmlIO::WriteTextIfNot(Element, "Kind", FKind.Value(), QStringLiteral("primary"));
+    Designtime::TXmlIO::WriteBooleanIfNot(Element, "Pilled", Pilled, false);
+    Designtime::TXmlIO::WriteIntegerIfNot(Element, "TabIndex", TabIndex, 0);
+    Designtime::TXmlIO::WriteCDataIfNotEmpty(Element, "ClickEvent", EventOnClick);
   }
   void LoadOwnFromXML(const pugi::xml_node& Element) override
   {
-    FText = TXmlIO::ReadCData(Element, "Text");
-    FKind.SetValue(TXmlIO::ReadText(Element, "Kind", QStringLiteral("primary")));
-    Pilled = TXmlIO::ReadBoolean(Element, "Pilled", false);
-    TabIndex = TXmlIO::ReadInteger(Element, "TabIndex", 0);
-    EventOnClick = TXmlIO::ReadCData(Element, "ClickEvent");
+    FText = Designtime::TXmlIO::ReadCData(Element, "Text");
+    FKind.SetValue(Designtime::TXmlIO::ReadText(Element, "Kind", QStringLiteral("primary")));
+    Pilled = Designtime::TXmlIO::ReadBoolean(Element, "Pilled", false);
+    TabIndex = Designtime::TXmlIO::ReadInteger(Element, "TabIndex", 0);
+    EventOnClick = Designtime::TXmlIO::ReadCData(Element, "ClickEvent");
   }
 
 private:
   QString FText;
-  TBootstrapKindProperty FKind;
+  Designtime::TBootstrapKindProperty FKind;
 };
 
 // A component without a visual form: a URL and an event.
-class TTestNonVisualControl : public TNonVisualControl
+class TTestNonVisualControl : public Designtime::TNonVisualControl
 {
 public:
   static constexpr qint32 TestRole = 6002;
 
-  explicit TTestNonVisualControl(const QRect& ViewRect) : TNonVisualControl(ViewRect)
+  explicit TTestNonVisualControl(const QRect& ViewRect) : Designtime::TNonVisualControl(ViewRect)
   {
     SetRole(TestRole);
     SetRoleIcon();
   }
 
-  static const TClassInfo& StaticClassInfo()
+  static const Designtime::TClassInfo& StaticClassInfo()
   {
     using C = TTestNonVisualControl;
-    static const TClassInfo Info("TTestNonVisualControl", &TNonVisualControl::StaticClassInfo(),
-                                 {
-                                   Published::Event<C>("EventOnTimer", &C::EventOnTimer),
-                                   Published::Text<C>("Url", "TStringProperty", PropertyCategory::Runtime, &C::Url),
-                                 });
+    static const Designtime::TClassInfo Info(
+        "TTestNonVisualControl", &Designtime::TNonVisualControl::StaticClassInfo(),
+        {
+            Designtime::Published::Event<C>("EventOnTimer", &C::EventOnTimer),
+            Designtime::Published::Text<C>("Url", "TStringProperty", Designtime::PropertyCategory::Runtime, &C::Url),
+        });
     return Info;
   }
-  const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+  const Designtime::TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
   QString EventOnTimer;
   QString Url;
@@ -143,32 +143,33 @@ public:
 protected:
   void SaveOwnToXML(pugi::xml_node Element) const override
   {
-    TXmlIO::WriteTextIfNotEmpty(Element, "Url", Url);
-    TXmlIO::WriteCDataIfNotEmpty(Element, "TimerEvent", EventOnTimer);
+    Designtime::TXmlIO::WriteTextIfNotEmpty(Element, "Url", Url);
+    Designtime::TXmlIO::WriteCDataIfNotEmpty(Element, "TimerEvent", EventOnTimer);
   }
   void LoadOwnFromXML(const pugi::xml_node& Element) override
   {
-    Url = TXmlIO::ReadText(Element, "Url");
-    EventOnTimer = TXmlIO::ReadCData(Element, "TimerEvent");
+    Url = Designtime::TXmlIO::ReadText(Element, "Url");
+    EventOnTimer = Designtime::TXmlIO::ReadCData(Element, "TimerEvent");
   }
 };
 
 // A factory with the bases of the library and the two test types, so the
 // tests do not depend on which control types a program links.
-inline std::unique_ptr<TControlFactory> MakeTestFactory(bool WithTestTypes = true)
+inline std::unique_ptr<Designtime::TControlFactory> MakeTestFactory(bool WithTestTypes = true)
 {
-  auto Factory = std::make_unique<TControlFactory>();
+  auto Factory = std::make_unique<Designtime::TControlFactory>();
   for (const qint32 Role : {Shared::ControlRole::Container, Shared::ControlRole::PluginVisual,
                             Shared::ControlRole::PluginNonVisual})
     Factory->Register(Role, [](qint32 R, const QRect& ViewRect) {
-      return TControlFactory::Default().Create(R, ViewRect);
+      return Designtime::TControlFactory::Default().Create(R, ViewRect);
     });
   if (WithTestTypes) {
-    Factory->Register(TTestVisualControl::TestRole, [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
-      return std::make_unique<TTestVisualControl>(ViewRect);
-    });
+    Factory->Register(TTestVisualControl::TestRole,
+                      [](qint32, const QRect& ViewRect) -> std::unique_ptr<Designtime::TControlBase> {
+                        return std::make_unique<TTestVisualControl>(ViewRect);
+                      });
     Factory->Register(TTestNonVisualControl::TestRole,
-                      [](qint32, const QRect& ViewRect) -> std::unique_ptr<TControlBase> {
+                      [](qint32, const QRect& ViewRect) -> std::unique_ptr<Designtime::TControlBase> {
                         return std::make_unique<TTestNonVisualControl>(ViewRect);
                       });
   }
@@ -176,30 +177,30 @@ inline std::unique_ptr<TControlFactory> MakeTestFactory(bool WithTestTypes = tru
 }
 
 // What FillPropsInspectors gave.
-class TRecordingPropsInspector : public IPropsInspector
+class TRecordingPropsInspector : public Designtime::IPropsInspector
 {
 public:
-  void AddInspectorProps(const QString& Category, TPublishedObject&, const QStringList& Props) override
+  void AddInspectorProps(const QString& Category, Designtime::TPublishedObject&, const QStringList& Props) override
   {
     Categories.append({Category, Props});
   }
-  void AddGridRow(const TGridRow& Row) override { Rows.append(Row); }
+  void AddGridRow(const Designtime::TGridRow& Row) override { Rows.append(Row); }
 
   QList<QPair<QString, QStringList>> Categories;
-  QList<TGridRow> Rows;
+  QList<Designtime::TGridRow> Rows;
 };
 
-class TRecordingStyleInspectors : public IStyleInspectors
+class TRecordingStyleInspectors : public Designtime::IStyleInspectors
 {
 public:
   struct TEntry
   {
-    TStyleState State;
+    Designtime::TStyleState State;
     QString Category;
-    TControlStyle* Style;
+    Designtime::TControlStyle* Style;
     QStringList Props;
   };
-  void AddStyleCategory(TStyleState State, const QString& Category, TControlStyle& Style,
+  void AddStyleCategory(Designtime::TStyleState State, const QString& Category, Designtime::TControlStyle& Style,
                         const QStringList& Props) override
   {
     Entries.append({State, Category, &Style, Props});
@@ -245,11 +246,12 @@ private:
 // readable expectations).
 inline QString XmlText(const pugi::xml_node& Element)
 {
-  return QString::fromUtf8(TViewXml::ElementToBytes(Element)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return QString::fromUtf8(Designtime::TViewXml::ElementToBytes(Element))
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // Saves Control into a fresh parent and returns its element's text.
-inline QString SavedText(const IXMLControl& Control)
+inline QString SavedText(const Designtime::IXMLControl& Control)
 {
   pugi::xml_document Doc;
   pugi::xml_node Parent = Doc.append_child("Controls");
@@ -258,20 +260,20 @@ inline QString SavedText(const IXMLControl& Control)
 }
 
 // The element's bytes in view-file layout (CR LF kept).
-inline QByteArray SavedBytes(const IXMLControl& Control)
+inline QByteArray SavedBytes(const Designtime::IXMLControl& Control)
 {
   pugi::xml_document Doc;
   pugi::xml_node Parent = Doc.append_child("Controls");
   Control.SaveToXML(Parent);
-  return TViewXml::ElementToBytes(Parent.first_child());
+  return Designtime::TViewXml::ElementToBytes(Parent.first_child());
 }
 
 // Reads the bytes of a saved element into Control, as a view file gives them.
-inline void LoadBytes(IXMLControl& Control, const QByteArray& Bytes, bool WithName = true)
+inline void LoadBytes(Designtime::IXMLControl& Control, const QByteArray& Bytes, bool WithName = true)
 {
   pugi::xml_document Doc;
   QString Error;
-  ASSERT_TRUE(TXmlIO::LoadFromBytes(Doc, Bytes, &Error)) << Error.toStdString();
+  ASSERT_TRUE(Designtime::TXmlIO::LoadFromBytes(Doc, Bytes, &Error)) << Error.toStdString();
   Control.LoadFromXML(Doc.document_element(), WithName);
 }
 
@@ -279,7 +281,7 @@ inline void LoadBytes(IXMLControl& Control, const QByteArray& Bytes, bool WithNa
 inline pugi::xml_node ParseXml(pugi::xml_document& Doc, const QString& Text)
 {
   QString Error;
-  EXPECT_TRUE(TXmlIO::LoadFromString(Doc, Text, &Error)) << Error.toStdString();
+  EXPECT_TRUE(Designtime::TXmlIO::LoadFromString(Doc, Text, &Error)) << Error.toStdString();
   return Doc.document_element();
 }
 

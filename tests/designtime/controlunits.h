@@ -15,7 +15,7 @@ namespace Vantaro::Tests {
 inline const QRect UnitViewRect(0, 0, 360, 640);
 
 // Named and placed as the designer would.
-inline void NameAndPlace(TControlBase& Control, const QString& Name)
+inline void NameAndPlace(Designtime::TControlBase& Control, const QString& Name)
 {
   Control.SetName(Name);
   Control.SetBounds(10, 20, 200, 40);
@@ -32,7 +32,7 @@ std::unique_ptr<C> Placed(const QString& Name)
 
 // The saved element's own part: what follows the common part (after the
 // language entries), without the closing tag. Lines as written, LF only.
-inline QString OwnElements(const IXMLControl& Control)
+inline QString OwnElements(const Designtime::IXMLControl& Control)
 {
   const QString Text = SavedText(Control);
   qsizetype Start = Text.indexOf(QStringLiteral("  <Languages />\n"));
@@ -52,7 +52,7 @@ inline QString OwnElements(const IXMLControl& Control)
 struct TOwnElementsCase
 {
   const char* Title;
-  std::function<std::unique_ptr<TControlBase>()> Make;
+  std::function<std::unique_ptr<Designtime::TControlBase>()> Make;
   const char* Expected;
 };
 
@@ -65,7 +65,7 @@ inline void ExpectOwnElements(const QList<TOwnElementsCase>& Cases)
 }
 
 // The names of the group "Runtime" (after the base's "Designtime" group).
-inline QStringList RuntimeGroup(IInspectControl& Control)
+inline QStringList RuntimeGroup(Designtime::IInspectControl& Control)
 {
   TRecordingPropsInspector Props;
   Control.FillPropsInspectors(Props);
@@ -85,7 +85,7 @@ inline QStringList RuntimeGroup(IInspectControl& Control)
 
 // The style categories of the normal inspector, name -> members; checks
 // that hover and focus get the same with their own style objects.
-inline QList<QPair<QString, QStringList>> StyleGroups(TVisualControl& Control)
+inline QList<QPair<QString, QStringList>> StyleGroups(Designtime::TVisualControl& Control)
 {
   TRecordingStyleInspectors Styles;
   Control.FillStyleInspectors(Styles);
@@ -94,12 +94,13 @@ inline QList<QPair<QString, QStringList>> StyleGroups(TVisualControl& Control)
   QList<QPair<QString, QStringList>> Groups;
   for (qsizetype I = 0; I < Styles.Entries.size(); ++I) {
     const auto& Entry = Styles.Entries[I];
-    const TStyleState State = I < PerState ? TStyleState::Normal : I < 2 * PerState ? TStyleState::Hover
-                                                                                    : TStyleState::Focus;
+    const Designtime::TStyleState State = I < PerState       ? Designtime::TStyleState::Normal
+                                          : I < 2 * PerState ? Designtime::TStyleState::Hover
+                                                             : Designtime::TStyleState::Focus;
     EXPECT_EQ(Entry.State, State);
-    TControlStyle* Expected = State == TStyleState::Normal  ? &Control.NormalStyle()
-                              : State == TStyleState::Hover ? &Control.HoverStyle()
-                                                            : &Control.FocusStyle();
+    Designtime::TControlStyle* Expected = State == Designtime::TStyleState::Normal  ? &Control.NormalStyle()
+                                          : State == Designtime::TStyleState::Hover ? &Control.HoverStyle()
+                                                                                    : &Control.FocusStyle();
     EXPECT_EQ(Entry.Style, Expected);
     if (I < PerState)
       Groups.append({Entry.Category, Entry.Props});
@@ -107,7 +108,7 @@ inline QList<QPair<QString, QStringList>> StyleGroups(TVisualControl& Control)
       EXPECT_EQ(Entry.Props, Groups[I % PerState].second);
     // Every member names a property of the style.
     for (const QString& Prop : Entry.Props)
-      EXPECT_GE(TControlStyle::IndexOfProperty(Prop), 0) << Prop.toStdString();
+      EXPECT_GE(Designtime::TControlStyle::IndexOfProperty(Prop), 0) << Prop.toStdString();
   }
   return Groups;
 }
@@ -135,7 +136,7 @@ inline QStringList Split(const char* Names)
 
 // Loads the element Text (a whole "Control" element) into Control with its
 // name.
-inline void LoadText(IXMLControl& Control, const QString& Text, bool WithName = true)
+inline void LoadText(Designtime::IXMLControl& Control, const QString& Text, bool WithName = true)
 {
   pugi::xml_document Doc;
   Control.LoadFromXML(ParseXml(Doc, Text), WithName);

@@ -110,15 +110,17 @@ class ClosingTest(unittest.TestCase):
         self.search_ended(panel)
         self.assertTrue(self.alive())
 
-        # File > Close while a search runs: refused, nothing happens.
+        # File > Close while a search runs: refused, nothing happens. The
+        # search ends after the program took the click (it lets the click
+        # through while it runs): the app is open then, and the program
+        # lives.
         self.click_at(search_button)
         self.click_at(file_menu)
         time.sleep(0.3)
         self.click_at(close_item)
-        time.sleep(0.5)
-        self.assertTrue(self.alive())
         d.key('Escape')
         self.search_ended(panel)
+        self.assertTrue(self.alive())
         self.assertTrue(d.find_all('Bench Search', role='frame'), 'the app is still open')
 
         # The close button again, Yes: the search stops and the app closes.

@@ -10,7 +10,6 @@ import os
 import resource
 import socket
 import sys
-import time
 import unittest
 import urllib.request
 
@@ -83,7 +82,9 @@ class PreviewFloodTest(ExampleTest):
                 client.connect(('127.0.0.1', port))
                 client.sendall(b'GET /media/movie.mp4 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
                 clients.append(client)
-            time.sleep(3)
+            # A request behind the crowd is answered once the program has
+            # taken every client before it from the queue it accepts from.
+            self.assertEqual(fetch(port), page, 'a normal request behind the clients')
             held = open_descriptors(pid)
             self.assertLess(held + 512, limit, '%d descriptors open of %d' % (held, limit))
 

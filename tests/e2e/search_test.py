@@ -39,6 +39,21 @@ class SearchTest(ExampleTest):
             found.append((window, texts))
         return found
 
+    def refusals(self):
+        """The boxes that refuse a frame, whatever the text they name."""
+        return [(window, texts) for window, texts in self.boxes()
+                if any('is not a frame of the app' in text for text in texts)]
+
+    def after_what_was_sent(self):
+        """Returns once the program has taken every key and click sent before:
+        it opens the App menu for a click sent after them (the X server
+        hands a window's events over in order), and closes it again."""
+        d = self.desktop
+        d.click(d.find('App', role='menu item'))
+        d.find('App search', role='menu item')
+        d.key('Escape')
+        wait_for(lambda: not d.find_all('App search', role='menu item'), 30, what='the App menu closed')
+
     def test_enter_searches_and_a_frame_typed_in_the_result_editor_is_checked_when_left(self):
         d = self.desktop
         main = os.path.join(self.project, '__project', 'views', 'Main.xml')
@@ -73,17 +88,19 @@ class SearchTest(ExampleTest):
         before = read(main)
         d.key('ctrl+a')
         d.xdotool('type', '--delay', '60', 'hdr22')
-        time.sleep(1.5)
-        self.assertEqual([texts for _, texts in self.boxes() if REFUSED in texts], [], 'no box while typing')
+        # Left once every key has gone in: a box at a key would have come
+        # first, naming what was typed until then, or stand beside the one
+        # this click brings.
         d.click(box)
-        window = wait_for(lambda: [w for w, texts in self.boxes() if REFUSED in texts], 30,
-                          what='the refusal once the editor is left')[0]
-        d.click(d.find('OK', role='push button', within=window))
-        wait_for(lambda: not [w for w, texts in self.boxes() if REFUSED in texts], 30, what='the box closed')
-        time.sleep(1)
-        self.assertEqual([texts for _, texts in self.boxes() if REFUSED in texts], [], 'said once')
+        boxes = wait_for(self.refusals, 30, what='the refusal once the editor is left')
+        self.assertEqual(len(boxes), 1, 'no box while typing')
+        self.assertIn(REFUSED, boxes[0][1], 'no box while typing')
+        d.click(d.find('OK', role='push button', within=boxes[0][0]))
+        wait_for(lambda: not self.refusals(), 30, what='the box closed')
+        self.after_what_was_sent()
+        self.assertEqual(self.refusals(), [], 'said once')
         d.key('ctrl+s')
-        time.sleep(1)
+        self.after_what_was_sent()
         self.assertEqual(read(main), before, 'the frame control still shows Footer')
 
 

@@ -27,8 +27,6 @@
 
 namespace Vantaro::Tests {
 
-using namespace Vantaro::Designtime;
-
 // Answers the modal dialogs in turn as they open: each answer gets the
 // dialog (the application's active modal widget) and does what a person
 // would. Records the object names of the dialogs seen.
@@ -65,16 +63,16 @@ protected:
   void SetUp() override
   {
     TEnvironmentTest::SetUp();
-    App = std::make_unique<TAppModule>();
+    App = std::make_unique<Designtime::TAppModule>();
     App->SetWidth(360);
     App->SetHeight(640);
     App->SetAppName(QStringLiteral("Shop"));
     View1 = App->CreateNewView(false, false);
     View2 = App->CreateNewView(false, false);
     const QString FileName = HomePath() + QStringLiteral("/Projects/Shop.kov");
-    ASSERT_TRUE(App->SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
+    ASSERT_TRUE(App->SetupAppLocation(Designtime::TProjectFolder::NewLocationRoot(FileName), FileName));
     App->SaveToFile(App->FilePath());
-    Host = std::make_unique<TAppMainDockForm>();
+    Host = std::make_unique<Designtime::TAppMainDockForm>();
     Host->resize(1400, 900);
     Host->SetAppModuleRef(App.get());
     Host->show();
@@ -89,28 +87,28 @@ protected:
   }
 
   // A control of Role named Name on View (view1 when null).
-  TControlBase* AddControl(qint32 Role, const QString& Name, TViewDocument* View = nullptr)
+  Designtime::TControlBase* AddControl(qint32 Role, const QString& Name, Designtime::TViewDocument* View = nullptr)
   {
-    std::unique_ptr<TControlBase> Control = TControlFactory::Default().Create(Role, QRect());
+    std::unique_ptr<Designtime::TControlBase> Control = Designtime::TControlFactory::Default().Create(Role, QRect());
     EXPECT_TRUE(Control) << Role;
     Control->SetName(Name);
     Control->SetBounds(10, 10, 120, 40);
     return (View ? View : View1)->Controls.AddControl(std::move(Control));
   }
 
-  TAppControlPropsDockForm* PropsForm() const { return Host->AppControlPropsDockForm(); }
-  TAppControlStyleDockForm* StyleForm() const { return Host->AppControlStyleDockForm(); }
-  TInspectorView* Props() const { return PropsForm()->GeneralInspector(); }
-  TInspectorView* Grid() const { return PropsForm()->PluginControlValueListEditor(); }
+  Designtime::TAppControlPropsDockForm* PropsForm() const { return Host->AppControlPropsDockForm(); }
+  Designtime::TAppControlStyleDockForm* StyleForm() const { return Host->AppControlStyleDockForm(); }
+  Designtime::TInspectorView* Props() const { return PropsForm()->GeneralInspector(); }
+  Designtime::TInspectorView* Grid() const { return PropsForm()->PluginControlValueListEditor(); }
 
   // The rows of Inspector as "Category/Name" in the order shown.
-  static QStringList ShownRows(TInspectorView* Inspector)
+  static QStringList ShownRows(Designtime::TInspectorView* Inspector)
   {
     QStringList Rows;
-    TInspectorModel* Model = Inspector->InspectorModel();
+    Designtime::TInspectorModel* Model = Inspector->InspectorModel();
     for (int C = 0; C < Model->rowCount(); ++C) {
       const QModelIndex Category = Model->index(C, 0);
-      if (const TInspectorRow* Row = Model->RowAt(Category)) {
+      if (const Designtime::TInspectorRow* Row = Model->RowAt(Category)) {
         Rows.append(Row->Name());
         continue;
       }
@@ -122,7 +120,7 @@ protected:
   }
 
   // The value cell of the row Name, scrolled into view.
-  static QModelIndex ValueCell(TInspectorView* Inspector, const QString& Name)
+  static QModelIndex ValueCell(Designtime::TInspectorView* Inspector, const QString& Name)
   {
     const QModelIndex Index = Inspector->InspectorModel()->ValueIndexOf(Name);
     EXPECT_TRUE(Index.isValid()) << Name.toStdString();
@@ -131,7 +129,7 @@ protected:
   }
 
   // Clicks the value of the row Name; returns the editor that opens.
-  static QWidget* ClickRow(TInspectorView* Inspector, const QString& Name)
+  static QWidget* ClickRow(Designtime::TInspectorView* Inspector, const QString& Name)
   {
     const QModelIndex Index = ValueCell(Inspector, Name);
     QTest::mouseClick(Inspector->viewport(), Qt::LeftButton, {}, Inspector->visualRect(Index).center());
@@ -141,7 +139,7 @@ protected:
 
   // Types Text into the row Name as a person does (click, select all, type,
   // Enter), then lets the edit go through.
-  static void TypeInto(TInspectorView* Inspector, const QString& Name, const QString& Text)
+  static void TypeInto(Designtime::TInspectorView* Inspector, const QString& Name, const QString& Text)
   {
     QWidget* Editor = ClickRow(Inspector, Name);
     ASSERT_NE(Editor, nullptr) << Name.toStdString();
@@ -157,7 +155,7 @@ protected:
   }
 
   // Opens the drop-down row Name and moves its choice one down.
-  static void ChooseNext(TInspectorView* Inspector, const QString& Name)
+  static void ChooseNext(Designtime::TInspectorView* Inspector, const QString& Name)
   {
     auto* Combo = qobject_cast<QComboBox*>(ClickRow(Inspector, Name));
     ASSERT_NE(Combo, nullptr) << Name.toStdString();
@@ -166,11 +164,11 @@ protected:
   }
 
   // Presses the edit button of the row Name.
-  static void PressEditButton(TInspectorView* Inspector, const QString& Name)
+  static void PressEditButton(Designtime::TInspectorView* Inspector, const QString& Name)
   {
     QWidget* Editor = ClickRow(Inspector, Name);
     ASSERT_NE(Editor, nullptr) << Name.toStdString();
-    auto* Button = Editor->findChild<QToolButton*>(TInspectorDelegate::EditButtonName());
+    auto* Button = Editor->findChild<QToolButton*>(Designtime::TInspectorDelegate::EditButtonName());
     ASSERT_NE(Button, nullptr) << Name.toStdString() << " has no edit button";
     QTest::mouseClick(Button, Qt::LeftButton);
     Settle();
@@ -185,7 +183,7 @@ protected:
 
   // The row's text as assistive technology reads it: the accessible cell
   // whose name is the property, and its description.
-  static bool AccessibleRow(TInspectorView* Inspector, const QString& Name, QString& Description)
+  static bool AccessibleRow(Designtime::TInspectorView* Inspector, const QString& Name, QString& Description)
   {
     QAccessibleInterface* View = QAccessible::queryAccessibleInterface(Inspector);
     if (!View)
@@ -208,19 +206,19 @@ protected:
   }
 
   // The view file of View as written, read into a new document.
-  std::unique_ptr<TViewDocument> SavedView(const TViewDocument* View)
+  std::unique_ptr<Designtime::TViewDocument> SavedView(const Designtime::TViewDocument* View)
   {
     App->SaveToFile(App->FilePath());
-    auto Copy = std::make_unique<TViewDocument>(View->Name(), 360, 640, View->IsFrame(), View->IsDialog());
+    auto Copy = std::make_unique<Designtime::TViewDocument>(View->Name(), 360, 640, View->IsFrame(), View->IsDialog());
     Copy->AppModuleRef = App.get();
     Copy->LoadFromXML(false);
     return Copy;
   }
 
-  std::unique_ptr<TAppModule> App;
-  std::unique_ptr<TAppMainDockForm> Host;
-  TViewDocument* View1 = nullptr;
-  TViewDocument* View2 = nullptr;
+  std::unique_ptr<Designtime::TAppModule> App;
+  std::unique_ptr<Designtime::TAppMainDockForm> Host;
+  Designtime::TViewDocument* View1 = nullptr;
+  Designtime::TViewDocument* View2 = nullptr;
 };
 
 } // namespace Vantaro::Tests

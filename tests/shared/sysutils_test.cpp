@@ -56,6 +56,16 @@ void SetTime(const QString& Path, qint64 Seconds, long Nanoseconds)
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), times, 0), 0) << Path.toStdString();
 }
 
+// The modification time as the file system keeps it, to the nanosecond; -1
+// for a file it cannot find.
+qint64 ModifiedNs(const QString& Path)
+{
+  struct stat found{};
+  if (::stat(QFile::encodeName(Path).constData(), &found) != 0)
+    return -1;
+  return qint64{found.st_mtim.tv_sec} * 1000000000 + found.st_mtim.tv_nsec;
+}
+
 // A hang guard only: a passing test never waits long, and a busy machine
 // may take seconds to start a program. The writers rename a whole file into
 // place: once it is there, it is all there.
@@ -221,32 +231,6 @@ TEST(SysUtilsFiles, ReadRegularFileReadsOnlyRegularFilesWithinTheLimit)
   EXPECT_FALSE(Pipe.Opened()) << "the pipe was opened";
 }
 
-TEST(SysUtilsFiles, SameDateTimeComparesWholeMilliseconds)
-{
-  QTemporaryDir dir;
-  const QString a = OWN::Write(dir.path() + U("/a"), "1");
-  const QString b = OWN::Write(dir.path() + U("/b"), "22");
-  const struct
-  {
-    long aNs, bNs;
-    bool same;
-  } cases[] = {
-      {678000000, 678000000, true},
-      {678100000, 678900000, true}, // differ below the millisecond
-      {678000000, 679000000, false},
-  };
-  for (const auto& c : cases) {
-    OWN::SetTime(a, 1600000000, c.aNs);
-    OWN::SetTime(b, 1600000000, c.bNs);
-    EXPECT_EQ(TSysUtils::FilesHaveSameDateTime(a, b), c.same) << c.aNs << " " << c.bNs;
-  }
-  OWN::SetTime(b, 1600000001, 678000000);
-  EXPECT_FALSE(TSysUtils::FilesHaveSameDateTime(a, b));
-
-  EXPECT_THROW(TSysUtils::FilesHaveSameDateTime(a, dir.path() + U("/missing")), EFileError);
-  EXPECT_THROW(TSysUtils::FilesHaveSameDateTime(QString(), a), EArgumentError);
-}
-
 TEST(SysUtilsFiles, SizesOfFilesAndFolders)
 {
   QTemporaryDir dir;
@@ -335,7 +319,7 @@ TEST_F(SysUtilsCopy, FolderToMissingTargetBecomesTheCopyWithTimesKept)
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template, out));
   for (const char* file : {"/index.html", "/www/app/a.js", "/www/app/sub/b.css"}) {
     EXPECT_EQ(ReadOrMissing(out + U(file)), ReadOrMissing(Template + U(file))) << file;
-    EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U(file), out + U(file))) << file;
+    EXPECT_EQ(OWN::ModifiedNs(out + U(file)), OWN::ModifiedNs(Template + U(file))) << file;
   }
   EXPECT_FALSE(QFileInfo::exists(out + U("/Template")));
   EXPECT_EQ(TSysUtils::GetSizeOfDir(out, true), TSysUtils::GetSizeOfDir(Template, true));
@@ -352,7 +336,7 @@ TEST_F(SysUtilsCopy, FolderIntoExistingTargetMergesUnderItsOwnName)
   ASSERT_TRUE(TSysUtils::CopyDirectory(Template + U("/www/app/"), out + U("/www")));
   EXPECT_EQ(ReadOrMissing(out + U("/www/app/a.js")), QByteArray("var a = 2;"));
   EXPECT_EQ(ReadOrMissing(out + U("/www/app/extra.txt")), QByteArray("mine"));
-  EXPECT_TRUE(TSysUtils::FilesHaveSameDateTime(Template + U("/www/app/a.js"), out + U("/www/app/a.js")));
+  EXPECT_EQ(OWN::ModifiedNs(out + U("/www/app/a.js")), OWN::ModifiedNs(Template + U("/www/app/a.js")));
   EXPECT_FALSE(QFileInfo::exists(out + U("/www/app/app")));
 }
 

@@ -37,7 +37,7 @@ struct TRequest
   TForkRequestHead Head{};
   std::vector<std::string> Arguments;
   std::vector<std::string> Variables;
-  int Fds[4] = {-1, -1, -1, -1};
+  int Fds[ForkRequestDescriptors] = {-1, -1, -1, -1, -1};
   pid_t Launcher = 0;
 };
 
@@ -78,7 +78,7 @@ int ThreadCount()
   return count;
 }
 
-void CloseAll(int (&Fds)[4])
+void CloseAll(int (&Fds)[ForkRequestDescriptors])
 {
   for (int& fd : Fds) {
     if (fd >= 0)
@@ -107,8 +107,9 @@ bool ReadStrings(const std::vector<char>& Body, TRequest& Request)
   return !Request.Arguments.empty();
 }
 
-// Reads the launcher's request from Conn; false when it is not one (then
-// the launcher, finding the connection closed, runs the case itself).
+// Greets the launcher on Conn and reads its request; false when it is not
+// one (then the launcher, finding the connection closed, runs the case
+// itself). Only a launcher of this server's own user is answered.
 bool Receive(int Conn, TRequest& Request)
 {
   ucred peer{};
@@ -116,6 +117,8 @@ bool Receive(int Conn, TRequest& Request)
   if (::getsockopt(Conn, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
     return false;
   Request.Launcher = peer.pid;
+  if (::send(Conn, ForkHelloMagic, sizeof ForkHelloMagic, MSG_NOSIGNAL) != sizeof ForkHelloMagic)
+    return false;
   const timeval wait{5, 0};
   ::setsockopt(Conn, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   const ssize_t length = ::recv(Conn, nullptr, 0, MSG_PEEK | MSG_TRUNC);
@@ -135,8 +138,9 @@ bool Receive(int Conn, TRequest& Request)
   if (!rights || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS)
     return false;
   const size_t received = (rights->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-  std::memcpy(Request.Fds, CMSG_DATA(rights), std::min(received, size_t{4}) * sizeof(int));
-  if (received == 4 && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) && ReadStrings(body, Request))
+  std::memcpy(Request.Fds, CMSG_DATA(rights), std::min(received, size_t{ForkRequestDescriptors}) * sizeof(int));
+  if (received == ForkRequestDescriptors && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+      ReadStrings(body, Request))
     return true;
   CloseAll(Request.Fds);
   return false;
@@ -222,10 +226,18 @@ bool TakeTheLaunchersPlace(const TRequest& Request, int Ready)
 }
 
 // In the forked child: becomes the launcher's process, as exec would have
-// made it, and returns the arguments for main; ends the child when it cannot.
+// made it, and returns the arguments for main once the launcher says go;
+// ends the child when it cannot, or when the launcher closed its go-ahead
+// socket without a word (it gave up on this server and runs the case itself).
 void BecomeTheCase(const TRequest& Request, int Ready, int& Argc, char**& Argv)
 {
   if (!TakeTheLaunchersPlace(Request, Ready))
+    _exit(127);
+  char go = 0;
+  ssize_t got = 0;
+  while ((got = ::read(Request.Fds[4], &go, 1)) < 0 && errno == EINTR) {
+  }
+  if (got != 1)
     _exit(127);
   CloseDescriptorsFrom(3);
   sigset_t blocked;
@@ -348,6 +360,9 @@ void ServeForksWhenAsked(int& Argc, char**& Argv)
       }
     ::close(taken[0]);
     if (child < 0 || got != 1 || ::send(conn, &child, sizeof child, MSG_NOSIGNAL) != sizeof child) {
+      // A child its launcher will never tell to go: it ends at once.
+      if (child > 0)
+        ::kill(child, SIGKILL);
       ::close(conn);
       continue;
     }

@@ -110,9 +110,18 @@ inline void CloseDescriptorsFrom(int First)
     ::close(fd);
 }
 
+// What a server sends first on each connection of its own user, before it
+// reads the request: a launcher sends the case's streams only to a server
+// that answers, so a stopped server never holds them.
+inline constexpr char ForkHelloMagic[4] = {'V', 'T', 'F', 'H'};
+
 // The request's fixed part, before the arguments and environment strings;
-// with it come four descriptors: standard input, output, error and the
-// working folder. The rest is what exec keeps of the launcher's process.
+// with it come five descriptors: standard input, output, error, the working
+// folder and the launcher's go-ahead socket. The forked case waits on that
+// socket after it has taken the launcher's place and runs only on the
+// launcher's byte: a launcher that gave up on the server (and runs the case
+// itself) closes its end, and the fork ends without running the case. The
+// rest is what exec keeps of the launcher's process.
 struct TForkRequestHead
 {
   char Magic[4];
@@ -125,7 +134,8 @@ struct TForkRequestHead
   unsigned Arguments;
   unsigned Variables;
 };
-inline constexpr char ForkRequestMagic[4] = {'V', 'T', 'F', '2'};
+inline constexpr char ForkRequestMagic[4] = {'V', 'T', 'F', '3'};
+inline constexpr int ForkRequestDescriptors = 5;
 
 // Serves forks when the launcher started this program as a server, and
 // returns in each forked child with Argc and Argv the launcher's; returns at

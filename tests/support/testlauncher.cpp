@@ -3,9 +3,10 @@
 // server when there is none, and ends as the case ended: with its exit code,
 // or by its signal. Where no server can take the case (none could be started,
 // the folder of the servers is not this user's alone, the server there is
-// another user's, or it refused), the program is run here as it would be
-// without the launcher. Linked statically and with nothing but the C
-// library, so that starting it costs next to nothing.
+// another user's, it refused, or it did not answer within the launcher's
+// patience), the program is run here as it would be without the launcher.
+// Linked statically and with nothing but the C library, so that starting it
+// costs next to nothing.
 #include "support/forkserver.h"
 
 #include <algorithm>
@@ -13,11 +14,15 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,24 +45,82 @@ socklen_t SocketAddress(const std::string& Path, sockaddr_un& Address)
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + 1);
 }
 
-// What Connect finds where no server of this user listens.
+// What Connect finds where no server of this user takes the case: none
+// listens there; one of another user does; one does not answer within the
+// patience; one closed the connection before it answered (it cannot fork).
 constexpr int NoServer = -1;
 constexpr int ForeignServer = -2;
+constexpr int SilentServer = -3;
+constexpr int RefusingServer = -4;
 
-// A connection to the server at Path; NoServer when none listens there, and
-// ForeignServer when one of another user does. Such a server is never
-// talked to: the case would go to it with its environment, streams and
-// folder, and it could answer for the case that it passed.
+// How long the launcher waits for each step of a server, in milliseconds:
+// the connection, the server's greeting, the start of the case, and the
+// report of a case that has ended. A server that lets one pass is stopped,
+// hung or drowned, and the case runs here instead (or, once it ran there,
+// fails), as a healthy server answers each step in a moment even on a busy
+// machine. VANTARO_TEST_LAUNCHER_PATIENCE_MS sets it.
+int PatienceMs()
+{
+  const char* given = std::getenv("VANTARO_TEST_LAUNCHER_PATIENCE_MS");
+  const long value = given ? std::strtol(given, nullptr, 10) : 0;
+  return value > 0 && value < 3600000 ? static_cast<int>(value) : 30000;
+}
+
+long long NowMs()
+{
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Waits until Fd has Events or the time till Deadline (NowMs) is over; the
+// events it has, 0 when the time is over first.
+short WaitFor(int Fd, short Events, long long Deadline)
+{
+  for (;;) {
+    const long long left = Deadline - NowMs();
+    pollfd watched{Fd, Events, 0};
+    const int ready = ::poll(&watched, 1, left > 0 ? static_cast<int>(left) : 0);
+    if (ready > 0)
+      return watched.revents;
+    if (ready == 0 || errno != EINTR)
+      return 0;
+  }
+}
+
+// A connection to the server at Path once it has greeted; NoServer when none
+// listens there, ForeignServer when one of another user does, SilentServer
+// when it neither takes the connection nor greets within the patience (a
+// stopped server, or a full queue at the name), RefusingServer when it
+// closes the connection first. A foreign server is never talked to: the case
+// would go to it with its environment, streams and folder, and it could
+// answer for the case that it passed; and nothing of the case goes to one
+// that has not greeted, which could hold its streams while it is stopped.
 int Connect(const std::string& Path)
 {
   const int conn = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (conn < 0)
     return NoServer;
+  const int patience = PatienceMs();
+  const long long deadline = NowMs() + patience;
+  // A connect to a listener whose queue is full waits for room as long as
+  // the send time-out, and then fails with EAGAIN.
+  const timeval wait{patience / 1000, (patience % 1000) * 1000};
+  ::setsockopt(conn, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
   sockaddr_un address;
   const socklen_t size = SocketAddress(Path, address);
-  if (::connect(conn, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+  int connected = 0;
+  while ((connected = ::connect(conn, reinterpret_cast<sockaddr*>(&address), size)) != 0 && errno == EINTR &&
+         NowMs() < deadline) {
+  }
+  if (connected != 0) {
+    const bool silent = errno == EAGAIN || errno == EINTR;
     ::close(conn);
-    return NoServer;
+    if (!silent)
+      return NoServer;
+    std::fprintf(stderr, "vantaro_test_launcher: the fork server at %s took no connection within %d ms: the case "
+                 "runs without it\n", Path.c_str(), patience);
+    return SilentServer;
   }
   ucred peer{};
   socklen_t length = sizeof peer;
@@ -66,6 +129,20 @@ int Connect(const std::string& Path)
                  Path.c_str(), static_cast<unsigned>(::geteuid()));
     ::close(conn);
     return ForeignServer;
+  }
+  char hello[sizeof ForkHelloMagic] = {};
+  ssize_t got = -1;
+  if (WaitFor(conn, POLLIN, deadline) != 0)
+    got = ::recv(conn, hello, sizeof hello, MSG_DONTWAIT);
+  if (got < 0) {
+    std::fprintf(stderr, "vantaro_test_launcher: the fork server at %s did not answer within %d ms: the case runs "
+                 "without it\n", Path.c_str(), patience);
+    ::close(conn);
+    return SilentServer;
+  }
+  if (got != sizeof hello || std::memcmp(hello, ForkHelloMagic, sizeof hello) != 0) {
+    ::close(conn);
+    return RefusingServer;
   }
   return conn;
 }
@@ -81,7 +158,18 @@ int StartServer(const char* Program, const std::string& Folder, const std::strin
   const int folder = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0)
     return NoServer;
-  while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
+  // The launcher holding the lock waits for a server a bounded time, so
+  // this wait is bounded too; past the patience the case runs here.
+  const long long deadline = NowMs() + 2LL * PatienceMs();
+  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || NowMs() >= deadline) {
+      std::fprintf(stderr, "vantaro_test_launcher: the lock of %s was not free within %d ms: the case runs without "
+                   "a fork server\n", Folder.c_str(), 2 * PatienceMs());
+      ::close(folder);
+      return SilentServer;
+    }
+    const timespec step{0, 10 * 1000 * 1000};
+    ::nanosleep(&step, nullptr);
   }
   int conn = Connect(Path);
   const int listener = conn == NoServer ? ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0) : -1;
@@ -150,9 +238,52 @@ bool DescribeProcess(TForkRequestHead& Head)
   return ::sched_getaffinity(0, sizeof Head.Affinity, &Head.Affinity) == 0;
 }
 
-// Sends the case to the server on Conn; true with its wait status when the
-// server ran it, false when it took nothing (the caller runs the case).
-bool RunForked(int Conn, char** Arguments, int& Status)
+// The status of the case Child that the server on Conn runs: the server
+// reports it when the case ends. A server that ends first, or that does not
+// report within the patience after the case ended (a stopped one), fails
+// the case saying why: its end is the server's to know. CaseEnded is a
+// descriptor of the case's process (or below 0: none could be had), which
+// this closes.
+int WaitForCase(int Conn, pid_t Child, int CaseEnded, const std::string& Path)
+{
+  long long deadline = -1;
+  for (;;) {
+    pollfd watched[2] = {{Conn, POLLIN, 0}, {CaseEnded, POLLIN, 0}};
+    const long long left = deadline < 0 ? -1 : std::max(0LL, deadline - NowMs());
+    const int ready = ::poll(watched, CaseEnded >= 0 && deadline < 0 ? 2 : 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready > 0 && watched[0].revents != 0)
+      break;
+    if (ready > 0) {
+      deadline = NowMs() + PatienceMs();
+      continue;
+    }
+    std::fprintf(stderr, "vantaro_test_launcher: case %d ended, and the fork server at %s did not report its end "
+                 "within %d ms: the case counts as failed\n", static_cast<int>(Child), Path.c_str(), PatienceMs());
+    if (CaseEnded >= 0)
+      ::close(CaseEnded);
+    return 1 << 8;
+  }
+  if (CaseEnded >= 0)
+    ::close(CaseEnded);
+  int status = 0;
+  ssize_t got = 0;
+  while ((got = ::recv(Conn, &status, sizeof status, 0)) < 0 && errno == EINTR) {
+  }
+  if (got != sizeof status) {
+    std::fprintf(stderr, "vantaro_test_launcher: the fork server ended before case %d did\n",
+                 static_cast<int>(Child));
+    return 1 << 8;
+  }
+  return status;
+}
+
+// Sends the case to the server at Path on Conn; true with its wait status
+// when the server ran it, false when it took nothing (the caller runs the
+// case). The case runs there only once the launcher has its process and
+// says go: one not started within the patience is left, and runs here.
+bool RunForked(int Conn, char** Arguments, int& Status, const std::string& Path)
 {
   TForkRequestHead head{};
   std::memcpy(head.Magic, ForkRequestMagic, sizeof head.Magic);
@@ -164,8 +295,13 @@ bool RunForked(int Conn, char** Arguments, int& Status)
   for (char** variable = environ; *variable; ++variable, ++head.Variables)
     strings.append(*variable).push_back('\0');
   std::string body = std::string(reinterpret_cast<const char*>(&head), sizeof head) + strings;
+  // A socket, not a pipe: a word to a fork that has gone fails without a
+  // SIGPIPE, whose handling the case would otherwise inherit.
+  int go[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, go) != 0)
+    return false;
   const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int fds[4] = {0, 1, 2, folder};
+  const int fds[ForkRequestDescriptors] = {0, 1, 2, folder, go[0]};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
   iovec part{body.data(), body.size()};
   msghdr message{};
@@ -181,21 +317,27 @@ bool RunForked(int Conn, char** Arguments, int& Status)
   const bool sent = folder >= 0 && ::sendmsg(Conn, &message, MSG_NOSIGNAL) == static_cast<ssize_t>(body.size());
   if (folder >= 0)
     ::close(folder);
+  ::close(go[0]);
   pid_t child = 0;
-  ssize_t got = 0;
-  if (sent)
-    while ((got = ::recv(Conn, &child, sizeof child, 0)) < 0 && errno == EINTR) {
-    }
-  if (!sent || got != sizeof child)
+  ssize_t got = -1;
+  if (sent && WaitFor(Conn, POLLIN, NowMs() + PatienceMs()) != 0)
+    got = ::recv(Conn, &child, sizeof child, MSG_DONTWAIT);
+  if (sent && got < 0)
+    std::fprintf(stderr, "vantaro_test_launcher: the fork server at %s did not start the case within %d ms: the "
+                 "case runs without it\n", Path.c_str(), PatienceMs());
+  // Taken before the case may run, while its process waits for the word.
+  const int caseEnded = got == sizeof child ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
+  const char word = 1;
+  if (!sent || got != sizeof child || ::send(go[1], &word, 1, MSG_NOSIGNAL) != 1) {
+    // Closing the socket unsaid ends the fork, if there is one, unrun.
+    ::close(go[1]);
+    if (caseEnded >= 0)
+      ::close(caseEnded);
     return false;
-  // From here the case runs: the launcher waits for its end, whatever comes.
-  while ((got = ::recv(Conn, &Status, sizeof Status, 0)) < 0 && errno == EINTR) {
   }
-  if (got != sizeof Status) {
-    std::fprintf(stderr, "vantaro_test_launcher: the fork server ended before case %d did\n",
-                 static_cast<int>(child));
-    Status = 1 << 8;
-  }
+  ::close(go[1]);
+  // From here the case runs: the launcher waits for its end.
+  Status = WaitForCase(Conn, child, caseEnded, Path);
   return true;
 }
 
@@ -222,7 +364,7 @@ bool RunThroughServer(char** Arguments, int& Status)
     conn = StartServer(Arguments[0], folder, path);
   if (conn < 0)
     return false;
-  const bool ran = RunForked(conn, Arguments, Status);
+  const bool ran = RunForked(conn, Arguments, Status, path);
   ::close(conn);
   return ran;
 }

@@ -3,10 +3,13 @@
 in an anonymous namespace outside OWN, in any form it can be written in, a
 static, inline, constexpr or template function at namespace scope, and in a
 source compiled in a batch whatever stays in force for the sources after it
-(using-directives, using-declarations and aliases outside OWN, macros left
-defined, pragmas) fail; the shapes the sources use (OWN in each anonymous
+(using-directives, using-declarations and aliases of every form outside OWN,
+macros left defined, pragmas) fail, and so does a using-directive or
+using-declaration at namespace scope in a header of the tree such a source
+includes; the shapes the sources and headers use (OWN in each anonymous
 namespace with the source's shorthands in it, definitions of declared and
-member functions, literals and comments that look like code) pass."""
+member functions, literals and comments that look like code, a header's
+own aliases, types and inline functions) pass."""
 import contextlib
 import importlib.util
 import io
@@ -25,13 +28,21 @@ spec.loader.exec_module(tool)
 
 class CheckOwnNamespacesTest(unittest.TestCase):
     def check(self, text, batched=True):
+        return self.check_files({'source.cpp': text}, ['source.cpp'] if batched else [])
+
+    def check_files(self, files, batched):
+        """Checks a tree of files (name: text) with the sources named in
+        batched compiled in batches, the tree's folder the root of its
+        includes."""
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, 'source.cpp')
-            with open(path, 'w', encoding='utf-8') as source:
-                source.write(textwrap.dedent(text))
+            for name, text in files.items():
+                path = os.path.join(folder, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, 'w', encoding='utf-8') as source:
+                    source.write(textwrap.dedent(text))
             listed = os.path.join(folder, 'batched.txt')
             with open(listed, 'w', encoding='utf-8') as batch:
-                batch.write(path + '\n' if batched else '')
+                batch.write(''.join(os.path.join(folder, name) + '\n' for name in batched))
             errors = io.StringIO()
             with contextlib.redirect_stderr(errors):
                 code = tool.main(['--batched', listed, folder])
@@ -80,6 +91,11 @@ class CheckOwnNamespacesTest(unittest.TestCase):
             ('a namespace alias', 'namespace N {\nnamespace Role = Shared::ControlRole;\n}\n', 'Role', 2),
             ('a type alias', 'using X = TCompilerXml;\n', 'X', 1),
             ('a typedef', 'namespace N {\ntypedef QList<int> TInts;\n}\n', 'TInts', 2),
+            ('an alias template', 'namespace N {\ntemplate <typename T>\nusing TList = QList<T>;\n}\n', 'TList', 2),
+            ('one in the anonymous namespace', 'namespace {\ntemplate <class T> using TList = QList<T>;\n}\n',
+             'TList', 2),
+            ('a typedef of a type it defines', 'typedef struct {\n  int A;\n} TRow;\n', 'TRow', 1),
+            ('an alias of one', 'using TRow = struct {\n  int A;\n};\n', 'TRow', 1),
             ('a macro', '#include "a.h"\n#define Describe DescribeInt\nint A;\n', 'Describe', 2),
             ('a macro undefined before it is defined again',
              '#define A 1\n#undef A\n#define A \\\n  2\nint B;\n', 'A', 3),
@@ -94,6 +110,56 @@ class CheckOwnNamespacesTest(unittest.TestCase):
                 self.assertIn(' %s ' % name, errors)
                 # A source compiled alone has no next source to reach.
                 self.assertEqual(self.check(text, batched=False), (0, ''))
+
+    def test_a_shorthand_of_a_header_a_batched_source_includes_fails(self):
+        """A using-directive or using-declaration at namespace scope in a
+        header of the tree reaches the sources after the one that includes
+        it, at once or through another header, from the source's folder or
+        from a root of the tree; it is named with the header's line and the
+        source."""
+        cases = [
+            ('a using-directive at file scope', 'namespace Formats {\ninline int Describe(int) { return 1; }\n}\n'
+             'using namespace Formats;\n', 'the using-directive for Formats', 4),
+            ('one in a named namespace', 'namespace Vantaro::Tests {\n\nusing namespace Vantaro::Designtime;\n}\n',
+             'the using-directive for Vantaro::Designtime', 3),
+            ('a using-declaration', 'namespace N {\nusing Shared::Describe;\n}\n',
+             'the using-declaration of Shared::Describe', 2),
+        ]
+        includes = [
+            ('from the source\'s folder', {'a/source.cpp': '#include "header.h"\n'}, 'a/header.h'),
+            ('from a root of the tree', {'a/source.cpp': '#include "lib/header.h"\n'}, 'lib/header.h'),
+            ('through another header', {'a/source.cpp': '#include "outer.h"\n',
+                                        'a/outer.h': '#include <lib/header.h>\n'}, 'lib/header.h'),
+        ]
+        for what, header, says, line in cases:
+            for where, including, name in includes:
+                with self.subTest(what=what, where=where):
+                    files = dict(including, **{name: header})
+                    code, errors = self.check_files(files, ['a/source.cpp'])
+                    self.assertEqual(code, 1, errors)
+                    self.assertIn('%s:%d: %s' % (name, line, says), errors)
+                    self.assertIn(os.path.join('a', 'source.cpp') + ' in a batch', errors)
+                    # Included only by a source compiled alone, it reaches none.
+                    self.assertEqual(self.check_files(files, []), (0, ''))
+
+    def test_what_a_header_declares_for_its_readers_passes(self):
+        code, errors = self.check_files({'source.cpp': '#include "header.h"\n#include <vector>\n', 'header.h': '''\
+            #pragma once
+            #include "missing.h"
+            #define HEADER_MACRO 1
+            namespace Vantaro::Shared {
+            using TColor = int;
+            template <typename T> using TList = QList<T>;
+            typedef int TInts;
+            namespace Fs = std::filesystem;
+            inline int Describe(int V) { using namespace std; using Other::Name; return V; }
+            static inline int Twice(int V) { return 2 * V; }
+            template <class T> T Same(T V) { return V; }
+            class TRow : public TBase { using TBase::TBase; using TCells = int; };
+            namespace { int Hidden; }
+            } // namespace Vantaro::Shared
+            '''}, ['source.cpp'])
+        self.assertEqual((code, errors), (0, ''))
 
     def test_the_shapes_of_our_sources_pass(self):
         code, errors = self.check('''\

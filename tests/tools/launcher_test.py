@@ -9,7 +9,14 @@ launcher. A case the server cannot give what the launcher has runs alone. A
 launcher killed from outside ends its case and what the case started; a
 program rebuilt under the same path gets a server of its own. Another user
 who takes the server's name first gets nothing from the launcher, and cannot
-make a failing case pass.
+make a failing case pass. A server that does not answer (stopped, or its
+queue full) holds no case beyond the launcher's patience: the case runs
+alone, saying why, and a case that ended under a server that cannot report
+its end fails, saying why.
+
+Everything the test starts runs from copies in its own temporary folder,
+which every user may reach (the build folder may be in a home only its owner
+may enter), and its servers and their names are gone when each case ends.
 
 Usage: launcher_test.py LAUNCHER SUBJECT"""
 import array
@@ -30,6 +37,7 @@ import unittest
 LAUNCHER = SUBJECT = None
 HANG_GUARD = 120
 FORKS_FOLDER = 'vantaro-test-forks-%d'
+PATIENCE = 'VANTARO_TEST_LAUNCHER_PATIENCE_MS'
 
 
 def report(text):
@@ -40,6 +48,19 @@ def niced(more):
     """The nice level `nice -n more` gives a process started from here: the
     test itself may run niced (`nice make test`)."""
     return min(19, os.getpriority(os.PRIO_PROCESS, 0) + more)
+
+
+def copies_running(program):
+    """The processes whose program is the file at program."""
+    found = []
+    for name in os.listdir('/proc'):
+        if name.isdigit():
+            try:
+                if os.readlink('/proc/%s/exe' % name) in (program, program + ' (deleted)'):
+                    found.append(int(name))
+            except OSError:  # gone, or not ours to read
+                pass
+    return found
 
 
 def alive(pid):
@@ -55,20 +76,31 @@ def alive(pid):
 class LauncherTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
-        # A copy of its own: its server serves this test only.
+        # Copies of their own: the subject's server serves this test only,
+        # and another user can run both where the build folder is closed.
         self.subject = os.path.join(self.tmp.name, 'subject')
         shutil.copy2(SUBJECT, self.subject)
+        self.launcher = os.path.join(self.tmp.name, 'launcher')
+        shutil.copy2(LAUNCHER, self.launcher)
         self.folder = os.path.join(self.tmp.name, 'folder')
         os.mkdir(self.folder)
         self.servers = set()
+        self.addCleanup(self.tmp.cleanup)
+        self.addCleanup(self.stop_every_server)
 
-    def tearDown(self):
-        for server in self.servers:
-            try:
-                os.kill(server, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        self.tmp.cleanup()
+    def stop_every_server(self):
+        """Stops every process that runs the test's copy of the subject (the
+        servers its launchers started, as any user, and what they forked),
+        and returns once they are gone: their names then go with the folder."""
+        for pid in self.servers | set(copies_running(self.subject)):
+            self.stop_server(pid)
+
+    def environment(self, env=None):
+        """The environment of a launcher: the fork servers' folder is the
+        test's own (TMPDIR), unless env names another."""
+        variables = dict(os.environ, TMPDIR=self.tmp.name)
+        variables.update(env or {})
+        return variables
 
     def run_case(self, case, launched, env=None, stdin='', umask=0o022, files=None, limits=(), nice=0, cpus=None,
                  ignored=(), blocked=(), user=None):
@@ -95,11 +127,9 @@ class LauncherTest(unittest.TestCase):
                 os.setuid(user.pw_uid)
         command = [self.subject, '--gtest_filter=Subject.' + case]
         if launched:
-            command.insert(0, LAUNCHER)
-        variables = dict(os.environ, TMPDIR=self.tmp.name)
-        variables.update(env or {})
+            command.insert(0, self.launcher)
         done = subprocess.run(command, input=stdin, capture_output=True, text=True, cwd=self.folder,
-                              env=variables, preexec_fn=prepare, timeout=HANG_GUARD)
+                              env=self.environment(env), preexec_fn=prepare, timeout=HANG_GUARD)
         return done
 
     def forked(self, done, launched=True):
@@ -171,11 +201,10 @@ class LauncherTest(unittest.TestCase):
         streams, folder), and a failing case must fail."""
         if os.geteuid() != 0:
             self.skipTest('needs root to be another user')
-        other = pwd.getpwnam('nobody')
+        other = self.nobody()
         temporary = os.path.join(self.tmp.name, 'shared-tmp')
         os.mkdir(temporary)
         os.chmod(temporary, 0o1777)
-        os.chmod(self.tmp.name, 0o755)
         env = {'TMPDIR': temporary, 'SUBJECT_END': 'fail'}
         folder = os.path.join(temporary, FORKS_FOLDER % os.geteuid())
         # The name the server takes: predictable, as the launcher forms it.
@@ -196,7 +225,91 @@ class LauncherTest(unittest.TestCase):
                 if takes_folder:
                     self.assertEqual(fake.heard, [], 'the launcher connected in a folder of another user')
                 else:
-                    self.assertEqual(fake.heard, [(0, 0)], 'the launcher sent the case to another user')
+                    self.assertEqual(fake.heard, [(0, 0, None)], 'the launcher sent the case to another user')
+
+    def server_name(self):
+        """Starts the subject's server as the launcher names it and stops it
+        again: the name of its socket in the test's fork servers' folder,
+        which is free then."""
+        server = self.forked(self.run_case('Reports', True))
+        folder = os.path.join(self.tmp.name, FORKS_FOLDER % os.geteuid())
+        names = os.listdir(folder)
+        self.assertEqual(len(names), 1, names)
+        self.stop_server(int(server['parent']))
+        os.unlink(os.path.join(folder, names[0]))
+        return folder, names[0]
+
+    def test_a_server_that_does_not_answer_holds_no_case(self):
+        """A stopped server, a full queue at the server's name, and a server
+        that greets and takes the case but never starts it: the case runs
+        alone within the launcher's patience, saying why, and ends as alone
+        (a failing one fails); the case sent to the last one never runs
+        there (the launcher closes its go-ahead socket without a word)."""
+        patience = {PATIENCE: '3000'}
+        alone = self.run_case('Ends', False, env={'SUBJECT_END': 'fail'})
+        self.assertEqual(alone.returncode, 1, alone.stdout + alone.stderr)
+        expected = self.forked(self.run_case('Reports', False), launched=False)
+        del expected['parent']
+
+        def runs_alone(says):
+            launched = self.run_case('Ends', True, env=dict(patience, SUBJECT_END='fail'))
+            self.assertEqual(launched.returncode, alone.returncode, launched.stdout + launched.stderr)
+            self.assertIn('failed as asked', launched.stdout)
+            self.assertIn(says, launched.stderr)
+            fields = self.forked(self.run_case('Reports', True, env=patience), launched=False)
+            self.assertEqual(int(fields['parent']), os.getpid(), 'the case did not run alone')
+            del fields['parent']
+            self.assertEqual(fields, expected)
+
+        with self.subTest('a stopped server'):
+            server = int(self.forked(self.run_case('Reports', True))['parent'])
+            os.kill(server, signal.SIGSTOP)
+            runs_alone('did not answer within 3000 ms: the case runs without it')
+            # Woken, it serves the next case: the connections it was not
+            # there for left nothing behind.
+            os.kill(server, signal.SIGCONT)
+            self.assertEqual(int(self.forked(self.run_case('Reports', True))['parent']), server)
+            self.stop_server(server)
+        folder, name = self.server_name()
+        with self.subTest('a full queue at the name'):
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+            waiting = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+            try:
+                listener.bind(os.path.join(folder, name))
+                listener.listen(0)
+                waiting.setblocking(False)
+                try:
+                    waiting.connect(os.path.join(folder, name))  # the one place the queue has
+                except BlockingIOError:  # a system whose queue of 0 holds none
+                    pass
+                runs_alone('took no connection within 3000 ms: the case runs without it')
+            finally:
+                waiting.close()
+                listener.close()
+                os.unlink(os.path.join(folder, name))
+        with self.subTest('a server that never starts the case'):
+            with FakeServer(folder, name, answers=False) as fake:
+                runs_alone('did not start the case within 3000 ms: the case runs without it')
+            self.assertEqual(len(fake.heard), 2, fake.heard)
+            for _, descriptors, word in fake.heard:
+                self.assertEqual(descriptors, 5)
+                self.assertEqual(word, '', 'the launcher let the held case go')
+
+    def test_a_case_whose_server_cannot_report_its_end_fails(self):
+        """The case stops its server and passes: the launcher cannot know how
+        it ended, and fails it within its patience, saying why, rather than
+        pass it or wait for ever. The patience is long enough for a server at
+        hand to take the case on a busy machine: only the report is never
+        to come."""
+        patience = {PATIENCE: '10000'}
+        alone = self.run_case('Ends', False, env={'SUBJECT_END': 'stop-server'})
+        self.assertEqual(alone.returncode, 0, alone.stdout + alone.stderr)
+        self.forked(self.run_case('Reports', True))  # a server at hand
+        launched = self.run_case('Ends', True, env=dict(patience, SUBJECT_END='stop-server'))
+        fields = self.forked(launched)
+        self.assertEqual(launched.returncode, 1, launched.stdout + launched.stderr)
+        self.assertIn('did not report its end within 10000 ms: the case counts as failed', launched.stderr)
+        os.kill(int(fields['parent']), signal.SIGCONT)
 
     def stop_server(self, pid):
         """Kills a server and returns once it is gone (its socket closed)."""
@@ -213,11 +326,32 @@ class LauncherTest(unittest.TestCase):
 
     def unprivileged(self):
         """The user to run launchers as that has no privileges: nobody when
-        the test runs as root, else the test's own user."""
+        the test runs as root, else the test's own user. Skips when nobody
+        cannot run the test's copies where they are (a temporary folder
+        under a folder only its owner may enter)."""
         if os.geteuid() != 0:
             return None
+        return self.nobody()
+
+    def nobody(self):
+        """The user nobody, once the test's folder is open to every user
+        and nobody is seen to run the test's copy of the launcher there;
+        skips when nobody cannot (the temporary folder is under a folder
+        only its owner may enter)."""
         other = pwd.getpwnam('nobody')
         os.chmod(self.tmp.name, 0o1777)
+
+        def become():
+            os.setgroups([])
+            os.setgid(other.pw_gid)
+            os.setuid(other.pw_uid)
+        try:
+            probe = subprocess.run([self.launcher], capture_output=True, text=True, cwd='/', preexec_fn=become,
+                                   timeout=HANG_GUARD)
+        except PermissionError:
+            probe = None
+        if probe is None or probe.returncode != 2:
+            self.skipTest('nobody cannot run the launcher in %s' % self.tmp.name)
         return other
 
     def test_every_case_starts_from_the_state_before_any_case_ran(self):
@@ -241,8 +375,8 @@ class LauncherTest(unittest.TestCase):
                     self.assertIn('failed as asked', launched.stdout)
 
     def test_a_killed_launcher_ends_its_case_and_what_the_case_started(self):
-        launcher = subprocess.Popen([LAUNCHER, self.subject, '--gtest_filter=Subject.Ends'], cwd=self.folder,
-                                    env=dict(os.environ, SUBJECT_END='hang'), stdout=subprocess.PIPE, text=True)
+        launcher = subprocess.Popen([self.launcher, self.subject, '--gtest_filter=Subject.Ends'], cwd=self.folder,
+                                    env=self.environment({'SUBJECT_END': 'hang'}), stdout=subprocess.PIPE, text=True)
         pids = []
         try:
             fields = {}
@@ -283,8 +417,8 @@ class LauncherTest(unittest.TestCase):
         launchers = []
         for number in range(24):
             launchers.append((number, subprocess.Popen(
-                [LAUNCHER, self.subject, '--gtest_filter=Subject.Reports'], cwd=self.folder,
-                env=dict(os.environ, SUBJECT_VALUE='case %d' % number), stdin=subprocess.DEVNULL,
+                [self.launcher, self.subject, '--gtest_filter=Subject.Reports'], cwd=self.folder,
+                env=self.environment({'SUBJECT_VALUE': 'case %d' % number}), stdin=subprocess.DEVNULL,
                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)))
         for number, launcher in launchers:
             out, _ = launcher.communicate(timeout=HANG_GUARD)
@@ -293,17 +427,23 @@ class LauncherTest(unittest.TestCase):
 
 
 class FakeServer:
-    """A server of user Other at Name in Folder, which answers every request
-    that its case passed. takes_folder: it makes the folder its own first;
-    otherwise the folder is the launcher user's own, and the socket only
-    listens as Other (its credentials are those it listened with). Records
-    (bytes, descriptors) of what each connection sent in heard."""
+    """A server at Name in Folder that greets each launcher as a fork server
+    does. answers: it answers every request that its case passed; otherwise
+    it holds the request and waits for the launcher's word on the go-ahead
+    socket it came with. Of user Other (None: the test's own user);
+    takes_folder: it makes the folder its own first; otherwise the folder is
+    the launcher user's own, and the socket only listens as Other (its
+    credentials are those it listened with). Records (bytes, descriptors,
+    the launcher's word or None) of each connection in heard."""
 
-    def __init__(self, folder, name, other, takes_folder):
+    def __init__(self, folder, name, other=None, takes_folder=False, answers=True):
         self.folder, self.name, self.other, self.takes_folder = folder, name, other, takes_folder
+        self.answers = answers
         self.heard = None
 
     def become_other(self):
+        if self.other is None:
+            return
         os.setgroups([])
         os.setgid(self.other.pw_gid)
         os.setuid(self.other.pw_uid)
@@ -334,7 +474,7 @@ class FakeServer:
         if self.takes_folder:
             self.become_other()
             os.mkdir(self.folder, 0o755)
-        else:
+        elif not os.path.isdir(self.folder):
             os.mkdir(self.folder, 0o700)
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
         listener.bind(os.path.join(self.folder, self.name))
@@ -351,19 +491,26 @@ class FakeServer:
             conn.settimeout(5)
             fds = array.array('i')
             try:
+                conn.send(b'VTFH')
                 data, ancillary, _, _ = conn.recvmsg(1 << 20, socket.CMSG_SPACE(16 * fds.itemsize))
             except OSError:
                 data, ancillary = b'', []
             for level, kind, payload in ancillary:
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                     fds.frombytes(payload[:len(payload) - len(payload) % fds.itemsize])
-            heard.append((len(data), len(fds)))
+            word = None
+            if not self.answers and len(fds) == 5:
+                # The launcher's word, or the end of its socket unsaid; it
+                # never comes before the launcher hears of a case started.
+                word = os.read(fds[4], 1).decode()
+            heard.append((len(data), len(fds), word))
             for fd in fds:  # the test's streams: its reads would wait for them
                 os.close(fd)
             try:
-                # The case ran, as process 1, and passed.
-                conn.send((1).to_bytes(4, sys.byteorder))
-                conn.send((0).to_bytes(4, sys.byteorder))
+                if self.answers:
+                    # The case ran, as process 1, and passed.
+                    conn.send((1).to_bytes(4, sys.byteorder))
+                    conn.send((0).to_bytes(4, sys.byteorder))
             except OSError:
                 pass
             conn.close()

@@ -7,7 +7,8 @@ fit if the two shared a namespace; and a free function no header declares
 must not compile. Two sources that each reach their helpers through a
 using-directive at file scope show what the check of the sources refuses: in
 one batch the caller's Describe(2) binds to the other's Describe(int), alone
-to its own.
+to its own; and so do two sources without one, of which one includes a
+header that has one.
 
 Usage: unity_demo_test.py CMAKE"""
 import os
@@ -77,6 +78,27 @@ class UnityDemoTest(unittest.TestCase):
         for source in sources:
             self.assertIn(source + ':', check.stderr)
         self.assertEqual(check.stderr.count('the using-directive for OWN'), 2, check.stderr)
+
+    def test_a_using_directive_of_a_header_reaches_the_next_source_and_the_check_refuses_it(self):
+        """The sources have no shorthand of their own, and the check of the
+        sources alone passes them; the header one of them includes has one,
+        and in one batch the other's call of a function of the program
+        binds through it to the header's helper."""
+        self.run_cmake('--build', self.build, '--target', 'unityheader', 'aloneheader')
+        text = self.unity_file_of('unityheader')
+        self.assertLess(text.index('headerother.cpp'), text.index('headercaller.cpp'))
+        outputs = {}
+        for target in ('unityheader', 'aloneheader'):
+            outputs[target] = subprocess.run([os.path.join(self.build, target)], stdout=subprocess.PIPE, text=True,
+                                             check=True, timeout=600).stdout.splitlines()
+        self.assertEqual(outputs['aloneheader'], ["the program's Describe(double)", "the header's Describe(int)"])
+        self.assertEqual(outputs['unityheader'], ["the header's Describe(int)", "the header's Describe(int)"])
+        sources = [os.path.join(HERE, 'unitydemo', name) for name in ('headerother.cpp', 'headercaller.cpp')]
+        check = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'check-own-namespaces.py'), *sources],
+                               stderr=subprocess.PIPE, text=True, timeout=600)
+        self.assertEqual(check.returncode, 1, check.stderr)
+        self.assertEqual(check.stderr.count('formats.h:15: the using-directive for Formats'), 1, check.stderr)
+        self.assertNotIn('.cpp:', check.stderr)
 
     def test_a_free_function_no_header_declares_does_not_compile(self):
         done = self.run_cmake('--build', self.build, '--target', 'undeclared', check=False)

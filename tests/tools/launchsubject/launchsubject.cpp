@@ -114,6 +114,17 @@ TEST(Subject, Ends)
     ::raise(number);
   if (how == "fail")
     FAIL() << "failed as asked";
+  if (how == "stop-server") {
+    // Passes after it stopped the fork server it runs under, which then
+    // cannot report its end; alone, its parent is no such server.
+    const pid_t parent = ::getppid();
+    std::cout << "parent=" << parent << std::endl;
+    char own[PATH_MAX] = {}, parents[PATH_MAX] = {};
+    const std::string link = "/proc/" + std::to_string(parent) + "/exe";
+    if (::readlink("/proc/self/exe", own, sizeof own - 1) > 0 &&
+        ::readlink(link.c_str(), parents, sizeof parents - 1) > 0 && std::string(own) == parents)
+      ::kill(parent, SIGSTOP);
+  }
   if (how == "hang") {
     // A process of its own beside the case, as a test's helper would be.
     const pid_t helper = ::fork();

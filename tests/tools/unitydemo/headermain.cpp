@@ -1,0 +1,9 @@
+#include "demo.h"
+
+#include <cstdio>
+
+int main()
+{
+  std::printf("%s\n%s\n", CallersHeaderChoice(), OthersHeaderChoice());
+  return 0;
+}

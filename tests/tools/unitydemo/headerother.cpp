@@ -1,0 +1,7 @@
+#include "demo.h"
+#include "formats.h"
+
+const char* OthersHeaderChoice()
+{
+  return Describe(2);
+}
