@@ -76,13 +76,14 @@ function documentElementOf(element) {
   return element?.parentElement?.closest(".kov-frame, .app-view, .app-dialog") ?? null;
 }
 
-function isBefore(first, second) {
+// Whether element first comes before element second in the page.
+export function precedes(first, second) {
   return Boolean(first.compareDocumentPosition(second) & Node.DOCUMENT_POSITION_FOLLOWING);
 }
 
 // The first of Elements in the page's order.
 function firstInPage(elements) {
-  return elements.reduce((first, element) => (isBefore(element, first) ? element : first));
+  return elements.reduce((first, element) => (precedes(element, first) ? element : first));
 }
 
 // Where the action now running happens: the element of the control whose

@@ -11,18 +11,17 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, wait_for  # noqa: E402
+from desktop import Desktop, ExampleTest, wait_for  # noqa: E402
 
 
-class AppTabsTest(unittest.TestCase):
+class AppTabsTest(ExampleTest):
     def setUp(self):
-        self.desktop = Desktop(os.environ['VANTARO_PROGRAM']).__enter__()
+        super().setUp()
+        # The example twice, under two names its tabs show.
         self.projects = {}
         for name in ('Alpha', 'Beta'):
             folder = os.path.join(self.desktop.home, 'Projects', name)
-            shutil.copytree(os.path.join(os.environ['VANTARO_SOURCE_DIR'], 'examples', 'Hello'), folder)
-            for made in ('compiled', '__cache', '__history'):
-                shutil.rmtree(os.path.join(folder, made), ignore_errors=True)
+            shutil.copytree(self.project, folder)
             kov = os.path.join(folder, name + '.kov')
             os.rename(os.path.join(folder, 'Hello.kov'), kov)
             with open(kov, encoding='utf-8-sig') as f:
@@ -30,13 +29,6 @@ class AppTabsTest(unittest.TestCase):
             with open(kov, 'w', encoding='utf-8-sig') as f:
                 f.write(text.replace('<Name>Hello</Name>', '<Name>%s</Name>' % name, 1))
             self.projects[name] = kov
-
-    def tearDown(self):
-        if any(error for test, error in self._outcome.result.errors + self._outcome.result.failures
-               if test is self):
-            print(self.desktop.dump() if self.desktop.process else '(the program has ended)')
-            print(self.desktop.log_tail())
-        self.desktop.__exit__(None, None, None)
 
     def output(self, name):
         return os.path.join(os.path.dirname(self.projects[name]), 'compiled', 'www', 'index.html')

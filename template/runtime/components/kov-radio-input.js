@@ -12,7 +12,7 @@
 // told last. The group remembers the button clicked; a value the app sets
 // checks the button clicked last if it stands for that value, else the
 // first of that value in the page.
-import { KovControl, ownId } from "../controlbase.js";
+import { KovControl, ownId, precedes } from "../controlbase.js";
 import { Vue } from "../vendor.js";
 import { CHECK_EVENTS, checkedKindClasses, inputId } from "./checkfield.js";
 
@@ -34,17 +34,13 @@ function groupOf({ holder, key }) {
   return group;
 }
 
-function isBefore(first, second) {
-  return Boolean(first.compareDocumentPosition(second) & Node.DOCUMENT_POSITION_FOLLOWING);
-}
-
 // Whether button a comes before button b: one in the page before one of a
 // view kept out of it, else in the page's order.
 function comesFirst(a, b) {
   if (a.$el.isConnected !== b.$el.isConnected) {
     return a.$el.isConnected;
   }
-  return isBefore(a.$el, b.$el);
+  return precedes(a.$el, b.$el);
 }
 
 // The button of the group checked for the value the group holds: the one
