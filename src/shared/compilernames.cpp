@@ -796,8 +796,10 @@ QString TCompilerNames::DialogNameProblem(const QString& Name, const QString& Ta
   const char16_t First = Name.isEmpty() ? 0 : Name.at(0).unicode();
   if (!((First >= u'a' && First <= u'z') || (First >= u'A' && First <= u'Z')))
     return QStringLiteral("a dialog name must begin with a letter from A to Z");
-  // The dialog's methods and the run-time find its element by an id
-  // selector, in which a bare '$' is a syntax error.
+  // Refused since the dialog's methods found its element by an id selector,
+  // in which a bare '$' is a syntax error. They reach it through their
+  // component now, but no dialog ever bore one, and its element's name in
+  // the page's markup would hold it: the rule stays as users know it.
   if (Name.contains(QLatin1Char('$')))
     return QStringLiteral("a dialog name must not hold \"$\"");
   // The reasons that name the element are translated here: the caller's

@@ -50,8 +50,8 @@ public:
   // names a unit or a control of an app, and the compiler, ask here; a
   // clash is the caller's to refuse.
   static QString ElementIdKey(const QString& Name);
-  // A dialog name besides: no '$' (the dialog's element is found by an id
-  // selector), and its container element (DialogNameToTagName) must be one
+  // A dialog name besides: no '$' (as dialog names never held one), and its
+  // container element (DialogNameToTagName) must be one
   // that the page parses as an element of its own, that neither the page's
   // markup, the framework, the router nor the run-time (kov-...) already
   // uses, and that the component table resolves back to the dialog. Two

@@ -1,8 +1,11 @@
 // The carousel (role 1009): a slide show over the sources the designer's
 // sources editor writes (objects with "url" and "caption"). Its methods
 // drive the page's carousel plug-in on the element of class "carousel"
-// inside the control's element; its slide handlers copy the slide event's
-// data onto the object before the user's code runs.
+// inside the control's element, which they reach through the run-time's
+// KovApp.controlElement (no selector is made of the name: another
+// document's carousel may bear it, and a "$" in it is a selector's syntax
+// error); its slide handlers copy the slide event's data onto the object
+// before the user's code runs.
 
 #include "shared/controlscompiler.h"
 #include "shared/compilertext.h"
@@ -18,7 +21,7 @@ QString MethodsText()
   QString Text;
   for (const char* Command : {"next", "prev", "cycle", "pause"}) {
     Text += CR + QLatin1String("            ") + QLatin1String(Command) + QLatin1String("() {");
-    Text += CR + QLatin1String("              $(\"#\" + this.name).find(\".carousel\").carousel(\"") +
+    Text += CR + QLatin1String("              $(KovApp.controlElement(this)).find(\".carousel\").carousel(\"") +
             QLatin1String(Command) + QLatin1String("\");");
     Text += CR + QLatin1String("            },");
   }

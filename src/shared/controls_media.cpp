@@ -1,8 +1,11 @@
 // The audio player (role 2006) and the video player (role 2005): one design.
 // Their script objects carry the player's state (durations, position, pause
-// flag, last error), methods that drive the media element, found by the id
-// the element takes from the object's name, and media handlers that bring
-// that state up to date before the user's code runs.
+// flag, last error), methods that drive the media element, and media
+// handlers that bring that state up to date before the user's code runs.
+// The methods and the error handler reach the media element through the
+// run-time's KovApp.controlElement, the element of this very object: never
+// by its name, which a control of another view, dialog or frame (or the
+// other copy of a frame shown twice) may bear as well.
 
 #include "shared/controlscompiler.h"
 #include "shared/compilertext.h"
@@ -32,7 +35,7 @@ QString ReadVolume(const pugi::xml_node& Node)
 QString PlayerMethodsText(TPlayer Player)
 {
   const QLatin1String Kind = Player == TPlayer::Audio ? QLatin1String("Audio") : QLatin1String("Video");
-  const QString Element = QStringLiteral("window.document.getElementById(this.name)");
+  const QString Element = QStringLiteral("KovApp.controlElement(this)");
   const QString Pause = CR + QLatin1String("              ") + Element + QLatin1String(".pause();");
   QString Text;
   Text += CR + QLatin1String("            play") + Kind + QLatin1String("() {");
@@ -84,8 +87,8 @@ void AddMediaHandlers(TScriptObject& Object, const pugi::xml_node& Node, TPlayer
     {"seekingHandler(event) {", Position, "SeekingEvent"},
     {"seekedHandler(event) {", Position, "SeekedEvent"},
     {"errorHandler(event) {",
-     CR + QLatin1String("              self.lastError = window.document.getElementById(this.name) ? "
-                        "window.document.getElementById(this.name).error : null;"),
+     CR + QLatin1String("              self.lastError = KovApp.controlElement(this) ? "
+                        "KovApp.controlElement(this).error : null;"),
      "ErrorEvent"},
     {"volumechangeHandler(event) {",
      CR + QLatin1String("              self.muted = event.target.muted;") + CR +

@@ -2,7 +2,10 @@
 // items (top items, each with optional sub-items) as the designer's items
 // editor writes it. Its item, brand and toggle handlers are always written:
 // they record the clicked item and keep the browser from following the
-// items' links before the user's code runs.
+// items' links before the user's code runs. A click on an item folds the
+// bar it belongs to (on a small screen its items unfold under the toggle),
+// that bar alone: every other bar of the page, in this or another view,
+// dialog or frame copy, stays as it is.
 
 #include "shared/controlscompiler.h"
 #include "shared/compilertext.h"
@@ -44,7 +47,8 @@ QString TControlsCompiler::GetNavbarControlScript(const pugi::xml_node& Node, co
                             QLatin1String("              self.itemIndex = index;") + CR +
                             QLatin1String("              self.itemSubindex = subindex;") + CR +
                             QLatin1String("              self.event.preventDefault();") + CR +
-                            QLatin1String("              $(\".navbar-collapse\").collapse(\"hide\");"),
+                            QLatin1String("              $(KovApp.controlElement(this)).find(\".navbar-collapse\")"
+                                          ".collapse(\"hide\");"),
                           Node, "ItemClickEvent");
   Object.AddInlineHandler(CR + QLatin1String("            brandClickHandler(event) {"),
                           EventLine + CR + QLatin1String("              self.event.preventDefault();"), Node,

@@ -777,10 +777,14 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
                                        "\r            frames = app._getLoadedFrames(),"
                                        "\r            dialogs = app._getLoadedDialogs();"
                                        "\r          view.event = null;");
+  // The modal's events are taken on the dialog's own element, its
+  // component's root: the element an id selector of the dialog's name
+  // finds first may be another one of that id (the markup of an Html
+  // control of a view, which comes before the dialogs in the page).
   QString Text = QStringLiteral("\r      mounted() {");
   Text += QStringLiteral("\r        let");
   Text += QStringLiteral("\r          self = this;");
-  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"show.bs.modal\", function () {"), {Name});
+  Text += QStringLiteral("\r        $(self.$el).on(\"show.bs.modal\", function () {");
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = self;");
   Text += QStringLiteral("\r          app._setViewEvents(self);");
@@ -788,34 +792,28 @@ QString TUnitsCompiler::DialogHooks(const QString& Name, const pugi::xml_node& V
   // methods: `super` has no place in them.
   Text += CR + OWN::CheckedViewCode(Name, ViewNode, "ShowEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
-  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hide.bs.modal\", function () {"), {Name});
+  Text += QStringLiteral("\r        $(self.$el).on(\"hide.bs.modal\", function () {");
   Text += QStringLiteral("\r          // Avoid accessibility warning");
   Text += QStringLiteral("\r          if (document.activeElement) {");
   Text += QStringLiteral("\r            document.activeElement.blur();");
   Text += QStringLiteral("\r          }");
   Text += QStringLiteral("\r        });");
-  Text += Format(QStringLiteral("\r        $(\"#%s\").on(\"hidden.bs.modal\", function () {"), {Name});
+  Text += QStringLiteral("\r        $(self.$el).on(\"hidden.bs.modal\", function () {");
   Text += Scope;
   Text += QStringLiteral("\r          app.activeDialog = app._getActiveDialog();");
   Text += CR + OWN::CheckedViewCode(Name, ViewNode, "HideEvent", {}, Scope, Problems, TScriptCheck::TBodyPlace::Function);
   Text += QStringLiteral("\r        });");
   Text += QStringLiteral("\r      },");
   Text += QStringLiteral("\r      methods: {");
+  // One modal per dialog, opened and closed whole by the run-time: a
+  // show() on an open dialog does nothing more (a modal made at every
+  // show() put a second backdrop over the app, which stayed after the
+  // close), and a request made while the dialog fades is applied after.
   Text += QStringLiteral("\r        show() {");
-  Text += QStringLiteral("\r          let modalEl = document.getElementById(this.name);");
-  Text +=
-    QStringLiteral("\r          let modal = new bootstrap.Modal(modalEl, { keyboard: false, backdrop: \"static\" });");
-  Text += QStringLiteral("\r          modal.show();");
+  Text += QStringLiteral("\r          KovApp.showDialog(this);");
   Text += QStringLiteral("\r        },");
   Text += QStringLiteral("\r        hide() {");
-  Text +=
-    QStringLiteral("\r          let elem = window.document.querySelector(`#${this.name}.app-dialog.modal.show`);");
-  Text += QStringLiteral("\r          if (elem !== null) {");
-  Text += QStringLiteral("\r            let dialog = bootstrap.Modal.getInstance(elem);");
-  Text += QStringLiteral("\r            if (dialog !== null) {");
-  Text += QStringLiteral("\r              dialog.hide();");
-  Text += QStringLiteral("\r            }");
-  Text += QStringLiteral("\r          }");
+  Text += QStringLiteral("\r          KovApp.hideDialog(this);");
   Text += QStringLiteral("\r        },");
   return Text;
 }

@@ -11,6 +11,10 @@ export const state = {
   // Frame name -> the frame's reactive data object.
   frames: {},
   dialogNames: [],
+  // Dialog name -> the dialog's instance, from its created hook on (before
+  // its elements exist: an element's handler may run while they are put in
+  // the page, as an inline frame's load does).
+  dialogs: {},
   // Set by the root's mounted hook (KovApp.mounted).
   mounted: false,
 };

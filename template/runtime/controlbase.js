@@ -38,6 +38,10 @@ function keepPlace(component, place) {
 // one per frame control showing its frame.
 const shownControls = new WeakMap();
 
+// The components whose handlers are running, the innermost last: where the
+// action that runs them happens, for a control shown more than once.
+const actingControls = [];
+
 function isObject(value) {
   return value !== null && typeof value === "object";
 }
@@ -70,6 +74,69 @@ export function ownId(component, part) {
 // itself is not one (a frame control belongs to the view around it).
 function documentElementOf(element) {
   return element?.parentElement?.closest(".kov-frame, .app-view, .app-dialog") ?? null;
+}
+
+// Whether element first comes before element second in the page.
+export function precedes(first, second) {
+  return Boolean(first.compareDocumentPosition(second) & Node.DOCUMENT_POSITION_FOLLOWING);
+}
+
+// The first of Elements in the page's order.
+function firstInPage(elements) {
+  return elements.reduce((first, element) => (precedes(element, first) ? element : first));
+}
+
+// Where the action now running happens: the element of the control whose
+// handler runs, else the target of the DOM event being dispatched (a view's
+// own handler, a table row's); null outside of both (a timer, an answer).
+function actionElement() {
+  const acting = actingControls.at(-1)?.$el;
+  if (acting instanceof Element) {
+    return acting;
+  }
+  const target = globalThis.event?.target;
+  return target instanceof Element ? target : null;
+}
+
+// The element of the control whose script object is Object, the one every
+// method and handler of the control acts on: the control's own root
+// element, reached through the component showing it and never looked up by
+// the control's name (which a view, a dialog and a frame shown on them may
+// all bear, and whose frame copies share). A frame shown more than once
+// shows the object once per copy: then the copy nearest to where the action
+// happens (the same frame copy, else the same view or dialog), else the
+// first copy in the page. Null while the object is not shown.
+export function controlElement(object) {
+  if (!isObject(object)) {
+    return null;
+  }
+  const elements = [];
+  for (const shown of shownControls.get(Vue.toRaw(object)) ?? []) {
+    if (shown.$el instanceof Element) {
+      elements.push(shown.$el);
+    }
+  }
+  if (elements.length <= 1) {
+    return elements[0] ?? null;
+  }
+  const inPage = elements.filter((element) => element.isConnected);
+  const candidates = inPage.length ? inPage : elements;
+  const place = actionElement();
+  if (place) {
+    for (let scope = place.closest(".kov-frame, .app-view, .app-dialog"); scope; scope = documentElementOf(scope)) {
+      const near = candidates.filter((element) => scope.contains(element));
+      if (near.length) {
+        return firstInPage(near);
+      }
+    }
+  }
+  return firstInPage(candidates);
+}
+
+// How many components show Object now (more than one for a frame shown
+// several times).
+export function shownCount(object) {
+  return isObject(object) ? (shownControls.get(Vue.toRaw(object))?.size ?? 0) : 0;
 }
 
 export const KovControl = {
@@ -182,11 +249,24 @@ export const KovControl = {
 
     // Runs the script object's <eventName>Handler for a DOM event.
     callHandler(eventName, event) {
-      const handler = this.$attrs[`${eventName}Handler`];
+      return this.runMember(`${eventName}Handler`, event);
+    },
+
+    // Runs the script object's handler member `member` with `args`, the
+    // script object itself as `this`; what the handler does to its control
+    // (or to another control shown in this component's frame copy) acts
+    // where this component is.
+    runMember(member, ...args) {
+      const handler = this.$attrs[member];
       if (typeof handler !== "function") {
         return undefined;
       }
-      return handler.call(this.scriptObject() ?? this.$attrs, event);
+      actingControls.push(this);
+      try {
+        return handler.call(this.scriptObject() ?? this.$attrs, ...args);
+      } finally {
+        actingControls.pop();
+      }
     },
   },
 };

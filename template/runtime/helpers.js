@@ -11,14 +11,14 @@ export function getLoadedFrames() {
   return state.frames;
 }
 
-// Dialogs are the root's children declared in index.html with a `ref` equal
-// to their name; all of them exist from the mount on.
+// Dialogs are the root's children declared in index.html; each is known
+// from its created hook on, before its elements are in the page, so that a
+// handler run while the dialog mounts finds it.
 export function getLoadedDialogs() {
-  const refs = state.root?.$refs ?? {};
   const dialogs = {};
   for (const name of state.dialogNames) {
-    if (refs[name]) {
-      dialogs[name] = refs[name];
+    if (state.dialogs[name]) {
+      dialogs[name] = state.dialogs[name];
     }
   }
   return dialogs;
@@ -34,12 +34,13 @@ export function getCurrentView() {
 }
 
 // The topmost dialog still open, or null. Bootstrap marks an open modal with
-// the class "show"; later elements in the page stack above earlier ones.
+// the class "show"; later elements in the page stack above earlier ones. A
+// dialog is known by its own element, not by an id in the page.
 export function getActiveDialog() {
-  const dialogs = getLoadedDialogs();
+  const dialogs = Object.values(getLoadedDialogs());
   const open = document.querySelectorAll(".app-dialog.modal.show");
   for (let i = open.length - 1; i >= 0; i--) {
-    const dialog = dialogs[open[i].id];
+    const dialog = dialogs.find((each) => each.$el === open[i]);
     if (dialog) {
       return dialog;
     }

@@ -3,15 +3,19 @@
 // before the app's own scripts; it declares the globals that generated code
 // and app code use:
 //   app           the app (see facade.js)
-//   KovApp        createApp(), called once by app.js, and languageValue(),
+//   KovApp        createApp(), called once by app.js; languageValue(),
 //                 which applangs.js (and app.js) call for a value that may
-//                 fail when it is evaluated
+//                 fail when it is evaluated; controlElement(), through which
+//                 a control's generated methods and handlers reach its
+//                 element; showDialog() and hideDialog(), which a dialog's
+//                 show() and hide() run
 //   KovComponents the element components (see components/index.js)
 //   KovControl    the mixin of control components, for plug-in components too
 import { app } from "./facade.js";
 import { createApp } from "./rootapp.js";
 import { KovComponents } from "./components/index.js";
-import { KovControl } from "./controlbase.js";
+import { KovControl, controlElement } from "./controlbase.js";
+import { hideDialog, showDialog } from "./dialogs.js";
 import { installErrorListeners } from "./errors.js";
 import { languageValue } from "./languages.js";
 import { state } from "./appstate.js";
@@ -33,6 +37,9 @@ defineGlobal(
       return state.mounted;
     },
     languageValue,
+    controlElement,
+    showDialog,
+    hideDialog,
   }),
 );
 defineGlobal("KovComponents", KovComponents);

@@ -27,6 +27,27 @@ function reactiveFrames(frames) {
 //   dialogs  dialog name -> dialog component
 //   routes   the route table
 //   root     the app's own part of the root component: data and methods
+// Each dialog component, made to announce its instance by its name as soon
+// as it is created: its own created hook (the dialog's Created event) and
+// everything after it find the dialog among the loaded ones.
+function knownDialogs(dialogs) {
+  const result = {};
+  for (const [name, dialog] of Object.entries(dialogs)) {
+    const announce = {
+      created() {
+        state.dialogs[name] = this;
+      },
+      unmounted() {
+        if (state.dialogs[name] === this) {
+          delete state.dialogs[name];
+        }
+      },
+    };
+    result[name] = { ...dialog, mixins: [announce, ...(dialog.mixins ?? [])] };
+  }
+  return result;
+}
+
 export function createApp({ frames = {}, dialogs = {}, routes = [], root = {} } = {}) {
   if (state.vueApp) {
     throw new Error("KovApp.createApp may run only once in a page.");
@@ -40,7 +61,7 @@ export function createApp({ frames = {}, dialogs = {}, routes = [], root = {} } 
     mixins: [rootMixin, ...(root.mixins ?? [])],
     // Dialog elements in index.html are named after their dialogs
     // (ConfirmDelete as <confirm-delete>), which Vue resolves to these.
-    components: { ...dialogs, ...root.components },
+    components: { ...knownDialogs(dialogs), ...root.components },
   });
   vueApp.use(state.router);
   installVueErrorHandler(vueApp);

@@ -192,6 +192,9 @@ TEST_F(NewControls, InsertedControlsGetTheirFirstValues)
     {Role::Switch, "switch1", "switch1", "Text", "switch1"},
     {Role::Range, "range1", "range1", nullptr, nullptr},
     {Role::Radio, "radio1", "radio1", "Text", "radio1"},
+    // A value of its own: two new buttons of the default group are two
+    // choices, not one.
+    {Role::Radio, "radio2", "radio2", "Value", "radio2"},
     {Role::Http, "http1", "http1", nullptr, nullptr},
     {Role::Timer, "timer1", "timer1", nullptr, nullptr},
     {Role::Websocket, "websocket1", "websocket1", nullptr, nullptr},

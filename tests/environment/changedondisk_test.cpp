@@ -370,7 +370,7 @@ TEST_F(ChangedOnDiskTest, F9AnsweredNoAtTheQuestionSaysWhyNothingRuns)
   EXPECT_TRUE(lines.constLast().endsWith(
     QStringLiteral("The app \"Hello\" was not compiled and run: not all of its changes were saved.")))
     << lines.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(lines.filter(QStringLiteral("Compile starts")).isEmpty()) << "nothing was compiled";
+  EXPECT_TRUE(lines.filter(QStringLiteral("Compile of ")).isEmpty()) << "nothing was compiled";
   EXPECT_TRUE(app->IsModified());
 }
 

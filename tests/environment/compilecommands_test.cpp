@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QSet>
 #include <QTcpServer>
 #include <QTreeWidget>
@@ -167,7 +168,9 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
 
   const QStringList lines = CompilationLines();
   ASSERT_GE(lines.size(), 5) << lines.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Compile starts at \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
+  // The first line names the app the command acts on, as the tab does.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Compile of \"%1\" starts at \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$")
+                                     .arg(QRegularExpression::escape(app->AppName())))
                   .match(lines.constFirst())
                   .hasMatch())
       << lines.constFirst().toStdString();
@@ -176,7 +179,7 @@ TEST_F(CompileCommandsTest, DebugCompilesServesTheAppInItsDebuggerPanelAndStopFr
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^Elapsed time: \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"))
                   .match(lines.value(success + 1))
                   .hasMatch());
-  EXPECT_EQ(lines.value(success + 2), QStringLiteral("Launching."));
+  EXPECT_EQ(lines.value(success + 2), QStringLiteral("Launching \"%1\".").arg(app->AppName()));
   // Then where the app is served: on every address of the machine, each
   // named with the port, 127.0.0.1 first.
   const QString served = QStringLiteral("The app is served on every address of this machine, to any device that "
@@ -371,7 +374,7 @@ TEST_F(CompileCommandsTest, BuildNumberGrowsOnlyAfterASuccessfulCompileOutsideDe
     EXPECT_FALSE(app->IsModified()) << "the number reaches the file with the next save";
     const QStringList lines = CompilationLines();
     EXPECT_TRUE(lines.contains(QLatin1String(test.Outcome))) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines.filter(QStringLiteral("Compile starts at")).size() == 1) << "each compile starts a new list";
+    EXPECT_TRUE(lines.filter(QStringLiteral("Compile of ")).size() == 1) << "each compile starts a new list";
     if (test.BreakProject) {
       EXPECT_FALSE(lines.filter(QStringLiteral("Error: ")).isEmpty()) << lines.join(QLatin1Char('|')).toStdString();
     }
@@ -740,6 +743,102 @@ TEST_F(CompileCommandsTest, RunCommandsActOnTheAppLastWorkedOnWhereverTheFocusIs
   EXPECT_EQ(Commands->RunningApp(), worked);
   Commands->OnCompilerCreated = nullptr;
   Commands->StopApp();
+  EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// Two apps open, work in the first one's designer, then a click on the
+// second one's tab: its panels are the ones shown, and every command acts on
+// it, by key, by menu and from the App menu, each saying first which app it
+// acts on. The focus says nothing of the choice: it stays on the designer
+// left behind, or goes on from it as that hides.
+TEST_F(CompileCommandsTest, ChoosingAnAppsTabMakesItTheAppTheCommandsActOn)
+{
+  TAppModule* alpha = OpenExample(QStringLiteral("Alpha"));
+  alpha->SetAppName(QStringLiteral("Alpha"));
+  Window->OpenAppOrFile(CopyExample(QStringLiteral("Beta")));
+  TAppModule* beta = AppsModule->CurrentApp();
+  ASSERT_NE(beta, alpha);
+  beta->SetAppName(QStringLiteral("Beta"));
+
+  // The tab of App among the main window's document tabs, clicked as a
+  // person does.
+  const auto clickTab = [this](TAppModule* App) {
+    for (QTabBar* bar : Window->DockSite()->DocumentArea()->findChildren<QTabBar*>()) {
+      for (int tab = 0; tab < bar->count(); ++tab) {
+        if (!bar->isVisible() || bar->tabText(tab) != App->AppName())
+          continue;
+        Window->activateWindow();
+        ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        TDockPanel* panel = AppsModule->DockPanelOf(App);
+        ASSERT_TRUE(WaitUntil([panel] { return panel->isVisible() && !panel->visibleRegion().isEmpty(); }));
+        return;
+      }
+    }
+    FAIL() << "no tab shows " << App->AppName().toStdString();
+  };
+  // A click on the design surface of App's view.
+  const auto clickDesigner = [this](TAppModule* App) {
+    TViewDesignerForm* surface = AppsModule->DockFormOf(App)->ViewDesigner(App->CurrentView());
+    ASSERT_TRUE(WaitUntil([surface] { return surface->isVisible(); }));
+    QTest::mouseClick(surface->Resizer(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(WaitUntil([surface] { return surface->Resizer()->hasFocus(); }));
+  };
+  // A key where the focus is (the window when no widget has it).
+  const auto press = [this](Qt::Key Key, Qt::KeyboardModifiers Modifiers = {}) {
+    Window->activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QGuiApplication::focusWindow() == Window->windowHandle(); }));
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : Window.get(), Key, Modifiers);
+  };
+  // Alpha worked on, then Beta's tab chosen.
+  const auto chooseBetaFromAlpha = [&] {
+    ASSERT_NO_FATAL_FAILURE(clickTab(alpha));
+    ASSERT_NO_FATAL_FAILURE(clickDesigner(alpha));
+    ASSERT_EQ(AppsModule->CurrentApp(), alpha);
+    ASSERT_NO_FATAL_FAILURE(clickTab(beta));
+    // A tab in the back keeps its widgets "visible": nothing of it is on
+    // the screen.
+    EXPECT_TRUE(AppsModule->DockPanelOf(alpha)->visibleRegion().isEmpty()) << "nothing of Alpha shows";
+    EXPECT_EQ(AppsModule->CurrentApp(), beta);
+  };
+  int compiles = 0;
+  Commands->OnCompilerCreated = [&](TCompileCommands*, Vantaro::Shared::TCompilerModule*) { ++compiles; };
+  const auto compiledNow = [&](int Count) {
+    EXPECT_EQ(compiles, Count);
+    EXPECT_TRUE(QFileInfo::exists(OutputIndex(beta)));
+    EXPECT_FALSE(QFileInfo::exists(OutputIndex(alpha))) << "the hidden app was compiled";
+    const QStringList lines = CompilationLines();
+    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Compile of \"Beta\" starts at ")))
+      << lines.join(QLatin1Char('|')).toStdString();
+    QFile::remove(OutputIndex(beta));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(chooseBetaFromAlpha());
+  press(Qt::Key_F9, Qt::ControlModifier);
+  compiledNow(1);
+
+  ASSERT_NO_FATAL_FAILURE(chooseBetaFromAlpha());
+  ASSERT_NO_FATAL_FAILURE(ClickMenuItem("CompileAppAction"));
+  compiledNow(2);
+
+  ASSERT_NO_FATAL_FAILURE(chooseBetaFromAlpha());
+  press(Qt::Key_F9);
+  compiledNow(3);
+  ASSERT_TRUE(Commands->IsServing());
+  EXPECT_EQ(Commands->RunningApp(), beta);
+  EXPECT_TRUE(AppsModule->DockFormOf(beta)->AppDebuggerDockPanel()->PanelVisible());
+  EXPECT_FALSE(AppsModule->DockFormOf(alpha)->AppDebuggerDockPanel()->PanelVisible());
+  EXPECT_TRUE(CompilationLines().contains(QStringLiteral("Launching \"Beta\".")))
+    << CompilationLines().join(QLatin1Char('|')).toStdString();
+  Commands->StopApp();
+  ASSERT_TRUE(WaitUntil([&] { return !Commands->IsServing(); }));
+  Commands->OnCompilerCreated = nullptr;
+
+  ASSERT_NO_FATAL_FAILURE(chooseBetaFromAlpha());
+  ASSERT_NO_FATAL_FAILURE(ClickMenuItem("AppSearchDockViewAction"));
+  EXPECT_TRUE(AppsModule->DockFormOf(beta)->AppSearchDockPanel()->PanelVisible());
+  EXPECT_FALSE(AppsModule->DockFormOf(alpha)->AppSearchDockPanel()->PanelVisible());
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('|')).toStdString();
 }
 

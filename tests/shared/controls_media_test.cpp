@@ -224,7 +224,8 @@ TEST_F(MediaControlsTest, ANodeWithOnlyANameGetsEveryDefault)
                                              "            },\n            blurHandler() {},")));
   EXPECT_TRUE(CacheText(QStringLiteral("Home-multi1_control.js")).contains(QStringLiteral("changeHandler() {},")));
   EXPECT_TRUE(CacheText(QStringLiteral("Home-navbar1_control.js"))
-                .contains(QStringLiteral("$(\".navbar-collapse\").collapse(\"hide\");\n\n            },")));
+                .contains(QStringLiteral("$(KovApp.controlElement(this)).find(\".navbar-collapse\").collapse(\"hide\");"
+                                         "\n\n            },")));
 }
 
 // ---- Tags -------------------------------------------------------------------------------
@@ -342,7 +343,11 @@ TEST_F(MediaControlsTest, HandlersUpdateTheirObjectBeforeTheUsersCode)
       "globalThis.app = { _getCurrentView: () => h, _getLoadedViews: () => ({ Home: h }), _getLoadedFrames: () => "
       "({}),\n"
       "  _getLoadedDialogs: () => ({}), dropdownItem: { item: 'item', header: 'header', divider: 'divider' } };\n"
-      "globalThis.$ = () => ({ collapse: (command) => log.push('collapse ' + command) });\n"
+      "// The bar folds the fold inside its own element, which the run-time\n"
+      "// gives it, and nothing else.\n"
+      "globalThis.KovApp = { controlElement: (control) => '<' + control.name + '>' };\n"
+      "globalThis.$ = (target) => ({ find: (selector) => ({\n"
+      "  collapse: (command) => log.push('collapse ' + command + ' ' + selector + ' of ' + target) }) });\n"
       "const stop = { preventDefault() { log.push('prevented'); } };\n"
       "h.select1.changeHandler({ target: { value: 'Blue' } });\n"
       "h.table1.rowDblClickHandler({}, { name: 'Pears' }, 1);\n"
@@ -362,7 +367,7 @@ TEST_F(MediaControlsTest, HandlersUpdateTheirObjectBeforeTheUsersCode)
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   EXPECT_EQ(Node.Output.split(QLatin1Char('\n')),
             QStringList({QStringLiteral("select 2"), QStringLiteral("row 1 Pears"), QStringLiteral("prevented"),
-                         QStringLiteral("collapse hide"), QStringLiteral("nav 2 0"), QStringLiteral("prevented"),
+                         QStringLiteral("collapse hide .navbar-collapse of <navbar1>"), QStringLiteral("nav 2 0"), QStringLiteral("prevented"),
                          QStringLiteral("drop One 4"), QStringLiteral("slide 0>1"), QStringLiteral("slide click 1"),
                          QStringLiteral("duration 2.5"), QStringLiteral("paused true"),
                          QStringLiteral("[null,false,[\"divider::false\",\"header:Top:false\","

@@ -122,8 +122,10 @@ QList<TControlRoleDef> BuildRoleTable()
            true, IV::TextName);
   T << Row(Role::Range, "Range", "TRangeInputControl", "range", &N::GetNewRangeInputName, "range1", 200, 20, true,
            IV::DisplayName);
+  // A new radio button stands for a value of its own, its name: two
+  // buttons of a group that both stood for the empty text were one choice.
   T << Row(Role::Radio, "Radio", "TRadioInputControl", "radio", &N::GetNewRadioInputName, "radio1", 200, 20, true,
-           IV::DisplayName | IV::TextName);
+           IV::DisplayName | IV::TextName | IV::ValueName);
   T << Row(Role::Http, "Http", "THttpClientControl", "http", &N::GetNewHttpClientName, "http1", 200, 50, false,
            IV::DisplayName);
   T << Row(Role::Timer, "Timer", "TTimerControl", "timer", &N::GetNewTimerName, "timer1", 200, 50, false,

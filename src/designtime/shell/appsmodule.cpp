@@ -51,6 +51,17 @@ TAppsModule::TAppsModule(TDockSite* MainDockSite, TBusyOperations* Busy, IAppPro
 {
   AppsModule = this;
   SetOpenApps(this);
+  // Choosing an app's tab makes that app the one worked on: its panels are
+  // the ones shown, and the app commands and the Run commands act on it.
+  // The focus cannot say so: it stays on the widget of the app left (the
+  // tab bar takes none), or moves on from that hidden widget, which is no
+  // entering of the app shown (TDockSite::FocusChanged).
+  if (FMainDockSite)
+    connect(FMainDockSite->DocumentArea(), &QMainWindow::tabifiedDockWidgetActivated, this,
+            [this](QDockWidget* Panel) {
+              if (TAppModule* shown = AppOfDockPanel(Panel))
+                AppShown(shown);
+            });
 }
 
 TAppsModule::~TAppsModule()
@@ -121,6 +132,16 @@ TAppModule* TAppsModule::WorkingApp() const
   return last ? last->App.get() : nullptr;
 }
 
+void TAppsModule::AppShown(TAppModule* App)
+{
+  // Entering an app, or choosing its tab, while a program panel had the
+  // focus makes it current again, as entering one of its documents does.
+  if (!FCurrentApp)
+    WriteCurrentApp(App);
+  else
+    SetCurrentApp(App);
+}
+
 void TAppsModule::SetCurrentApp(TAppModule* App)
 {
   if (!FCurrentApp || !App || App == FCurrentApp || !Find(App))
@@ -186,15 +207,8 @@ TAppModule* TAppsModule::AddApp(std::unique_ptr<TAppModule> App)
     return nullptr;
   };
   panel->OnEnter = [this, appOf](TDockPanel*) {
-    TAppModule* entered = appOf();
-    if (!entered)
-      return;
-    // Entering an app while a program panel had the focus makes it current
-    // again, as entering one of its documents does.
-    if (!FCurrentApp)
-      WriteCurrentApp(entered);
-    else
-      SetCurrentApp(entered);
+    if (TAppModule* entered = appOf())
+      AppShown(entered);
   };
   panel->OnCloseQuery = [this, appOf](TDockPanel*) {
     TAppModule* closing = appOf();

@@ -155,6 +155,8 @@ private:
   };
 
   TOpenApp* Find(const TAppModule* App) const;
+  // The user entered App's panel or chose its tab: App is current from now.
+  void AppShown(TAppModule* App);
   // Every write of the current app goes here: an app made current is the
   // app last worked on from then on.
   void WriteCurrentApp(TAppModule* App);

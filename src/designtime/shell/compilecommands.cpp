@@ -163,7 +163,10 @@ bool TCompileCommands::CompileApp(TAppModule* App, bool Debug)
   const QString appFilePath = app->FilePath();
   QElapsedTimer elapsed;
   elapsed.start();
-  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("Compile starts at %s")), {Shared::TimeText(QTime::currentTime())}));
+  // The first line names the app: with several open, "Build success."
+  // alone does not say which one was compiled.
+  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("Compile of \"%s\" starts at %s")),
+                              {app->AppName(), Shared::TimeText(QTime::currentTime())}));
   compiler->CompileFromFile(appFilePath, outputDir);
   const qint64 elapsedMs = elapsed.elapsed();
 
@@ -243,7 +246,7 @@ bool TCompileCommands::RunApp(TAppModule* App)
     StopApp();
   TAppMainDockForm* host = AppsModule->DockFormOf(app);
 
-  CompilerLine(Shared::Translate(QStringLiteral("Launching.")));
+  CompilerLine(Shared::Format(Shared::Translate(QStringLiteral("Launching \"%s\".")), {app->AppName()}));
   FRootDirPath = QFileInfo(Shared::TProgramPaths::GetOutputIndex(app->GetOutputDir())).absolutePath();
   StopServer();
   QString errorText;

@@ -27,11 +27,7 @@ export function isEntry(value) {
 // Runs the script object's handler member `member` with `args`, the script
 // object itself as `this` (as KovControl.callHandler does for DOM events).
 export function runHandler(vm, member, ...args) {
-  const handler = vm.$attrs[member];
-  if (typeof handler !== "function") {
-    return undefined;
-  }
-  return handler.call(vm.scriptObject() ?? vm.$attrs, ...args);
+  return vm.runMember(member, ...args);
 }
 
 // Runs itemClickHandler(event, item, ...position) for a click on an entry of

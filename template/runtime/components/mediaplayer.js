@@ -1,13 +1,21 @@
 // What the audio and the video player share. The media element is the
-// control's root element, so it carries the id (the object's `name`) through
-// which the generated methods (playAudio(), stop(), seek() ...) reach it.
+// control's root element, which the generated methods (playAudio(), stop(),
+// seek() ...) reach through KovApp.controlElement, never by its id.
 // `source` (set by setSource()) wins over `sources` (appendSource() adds to
-// them); a change of either loads the media again. `volume` is applied to the
-// element (kept between 0 and 1). The media events run the object's
-// handlers, which bring its state (position, durations, pause flag, last
-// error) up to date.
-import { KovControl, MOUSE_EVENTS } from "../controlbase.js";
+// them); a change of either loads the media again. `volume` and `muted` are
+// applied to the element (the volume kept between 0 and 1). The media
+// events run the object's handlers, which bring its state (position,
+// durations, pause flag, last error) up to date.
+import { KovControl, MOUSE_EVENTS, shownCount } from "../controlbase.js";
+import { Vue } from "../vendor.js";
 import { isEntry, listOf } from "./listvalues.js";
+
+// Script object (raw) -> the volume and mute its players last reported.
+// A frame shown twice shows one object in two players: the volume one of
+// them reports goes to the object, and from there to the other player,
+// whose element then reports the very same volume. That echo is not an
+// action of its own, so it runs no handler: one change, one handler run.
+const reportedVolumes = new WeakMap();
 
 const MEDIA_EVENTS = [
   "play",
@@ -41,6 +49,9 @@ export const MediaPlayer = {
     loop: { type: Boolean, default: false },
   },
   computed: {
+    listeners() {
+      return { ...this.controlListeners(this.$options.controlEvents), volumechange: this.onVolumeChange };
+    },
     mediaSources() {
       if (isEntry(this.source) && this.source.url) {
         return [this.source];
@@ -69,6 +80,18 @@ export const MediaPlayer = {
     this.$refs.media?.pause();
   },
   methods: {
+    onVolumeChange(event) {
+      const object = this.scriptObject();
+      const raw = object ? Vue.toRaw(object) : null;
+      const report = `${event.target.volume} ${event.target.muted}`;
+      if (raw && shownCount(raw) > 1 && reportedVolumes.get(raw) === report) {
+        return;
+      }
+      if (raw) {
+        reportedVolumes.set(raw, report);
+      }
+      this.callHandler("volumechange", event);
+    },
     applyVolume(value) {
       const media = this.$refs.media;
       const volume = volumeOf(value);

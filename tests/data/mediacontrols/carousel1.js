@@ -15,16 +15,16 @@
             hidden: false,
             event: null,
             next() {
-              $("#" + this.name).find(".carousel").carousel("next");
+              $(KovApp.controlElement(this)).find(".carousel").carousel("next");
             },
             prev() {
-              $("#" + this.name).find(".carousel").carousel("prev");
+              $(KovApp.controlElement(this)).find(".carousel").carousel("prev");
             },
             cycle() {
-              $("#" + this.name).find(".carousel").carousel("cycle");
+              $(KovApp.controlElement(this)).find(".carousel").carousel("cycle");
             },
             pause() {
-              $("#" + this.name).find(".carousel").carousel("pause");
+              $(KovApp.controlElement(this)).find(".carousel").carousel("pause");
             },
             slidHandler(event) {
               let

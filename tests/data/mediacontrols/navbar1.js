@@ -35,7 +35,7 @@
               self.itemIndex = index;
               self.itemSubindex = subindex;
               self.event.preventDefault();
-              $(".navbar-collapse").collapse("hide");
+              $(KovApp.controlElement(this)).find(".navbar-collapse").collapse("hide");
 view.went = item.text;
             },
             brandClickHandler(event) {

@@ -20,24 +20,24 @@
             hidden: false,
             event: null,
             playVideo() {
-              window.document.getElementById(this.name).play();
+              KovApp.controlElement(this).play();
               this.isPaused = false;
             },
             pauseVideo() {
-              window.document.getElementById(this.name).pause();
+              KovApp.controlElement(this).pause();
               this.isPaused = true;
             },
             stop() {
-              window.document.getElementById(this.name).pause();
-              window.document.getElementById(this.name).currentTime = 0;
+              KovApp.controlElement(this).pause();
+              KovApp.controlElement(this).currentTime = 0;
               this.isPaused = true;
               this.currentTime = 0;
             },
             seek(seconds) {
-              window.document.getElementById(this.name).currentTime = seconds;
+              KovApp.controlElement(this).currentTime = seconds;
             },
             setVolume(volume) {
-              window.document.getElementById(this.name).volume = volume;
+              KovApp.controlElement(this).volume = volume;
             },
             setSource(mediaUrl, mediaType) {
               this.source = {"url": mediaUrl, "type": mediaType};
@@ -119,7 +119,7 @@
                 dialogs = app._getLoadedDialogs(),
                 self = views["Home"].video1;
               self.event = event;
-              self.lastError = window.document.getElementById(this.name) ? window.document.getElementById(this.name).error : null;
+              self.lastError = KovApp.controlElement(this) ? KovApp.controlElement(this).error : null;
 
             },
             volumechangeHandler(event) {

@@ -80,7 +80,7 @@ dialogs.ConfirmDelete.hide();
       mounted() {
         let
           self = this;
-        $("#ConfirmDelete").on("show.bs.modal", function () {
+        $(self.$el).on("show.bs.modal", function () {
           let
             view = self,
             views = app._getLoadedViews(),
@@ -91,13 +91,13 @@ dialogs.ConfirmDelete.hide();
           app._setViewEvents(self);
 self.asked = true;
         });
-        $("#ConfirmDelete").on("hide.bs.modal", function () {
+        $(self.$el).on("hide.bs.modal", function () {
           // Avoid accessibility warning
           if (document.activeElement) {
             document.activeElement.blur();
           }
         });
-        $("#ConfirmDelete").on("hidden.bs.modal", function () {
+        $(self.$el).on("hidden.bs.modal", function () {
           let
             view = self,
             views = app._getLoadedViews(),
@@ -110,18 +110,10 @@ self.asked = true;
       },
       methods: {
         show() {
-          let modalEl = document.getElementById(this.name);
-          let modal = new bootstrap.Modal(modalEl, { keyboard: false, backdrop: "static" });
-          modal.show();
+          KovApp.showDialog(this);
         },
         hide() {
-          let elem = window.document.querySelector(`#${this.name}.app-dialog.modal.show`);
-          if (elem !== null) {
-            let dialog = bootstrap.Modal.getInstance(elem);
-            if (dialog !== null) {
-              dialog.hide();
-            }
-          }
+          KovApp.hideDialog(this);
         },
         clickHandler(event) {
           let
