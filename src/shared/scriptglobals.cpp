@@ -50,6 +50,8 @@ public:
     Top.ThisIsGlobal = !Module;
     Top.Aliases = std::make_shared<QSet<QString>>();
     Scan(0, Code.size(), Top);
+    if (FDeep)
+      Found.Whole = false;
     if (Module)
       Found.Declared.clear();
   }
@@ -172,8 +174,12 @@ private:
   }
 
   // The names a binding pattern or a parameter list in [From, To) binds.
-  void BindingNames(size_t From, size_t To, QSet<QString>& Names) const
+  void BindingNames(size_t From, size_t To, QSet<QString>& Names, int Depth = 0) const
   {
+    if (Depth >= TScriptGlobals::MaxDepth) {
+      FDeep = true;
+      return;
+    }
     size_t K = From;
     while (K < To) {
       if (Is(K, u"=")) {
@@ -181,7 +187,7 @@ private:
         continue;
       }
       if ((Is(K, u"[") || Is(K, u"{")) && Close(K) < To) {
-        BindingNames(K + 1, Close(K), Names);
+        BindingNames(K + 1, Close(K), Names, Depth + 1);
         K = Close(K) + 1;
         continue;
       }
@@ -500,6 +506,19 @@ private:
   // The tokens [From, To) in Scope.
   void Scan(size_t From, size_t To, const TScope& Scope)
   {
+    // A hostile script's nesting never takes the stack: what lies deeper is
+    // not read.
+    if (FDepth >= TScriptGlobals::MaxDepth) {
+      Found.Whole = false;
+      return;
+    }
+    ++FDepth;
+    ScanLevel(From, To, Scope);
+    --FDepth;
+  }
+
+  void ScanLevel(size_t From, size_t To, const TScope& Scope)
+  {
     size_t I = From;
     while (I < To) {
       const TToken& Token = Code[I];
@@ -580,6 +599,9 @@ private:
   std::vector<TToken> Code;
   // The token that closes each opening one (Code.size() for none).
   std::vector<size_t> Match;
+  int FDepth = 0;
+  // A pattern nested deeper than it is read.
+  mutable bool FDeep = false;
 };
 
 } // namespace OWN

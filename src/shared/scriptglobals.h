@@ -36,6 +36,10 @@ public:
   QSet<QString> Declared;
   QSet<QString> GlobalMembers;
   QSet<QString> AppMembers;
+  // False when the script nests its code deeper than it is read (MaxDepth
+  // brackets and bodies): what lies deeper may give the page any name.
+  bool Whole = true;
+  static constexpr int MaxDepth = 1000;
 };
 
 } // namespace Vantaro::Shared

@@ -38,6 +38,8 @@ bool AddScript(const QString& Path, const QStringList& Within, TScriptGlobals::T
     return Kind != TScriptGlobals::TKind::Classic || Late;
   const bool Module = Kind == TScriptGlobals::TKind::Module;
   const TScriptGlobals Globals = TScriptGlobals::Read(QString::fromUtf8(Bytes), Module);
+  if (!Globals.Whole && !Late && !Module)
+    return false;
   // A module runs once the page is read: after the table, as app.js.
   QSet<QString>& Names = Late || Module ? After : Before;
   Names.unite(Globals.Declared).unite(Globals.GlobalMembers);
@@ -96,6 +98,17 @@ private:
   // The tokens [From, To), one level of brackets, evaluated unless
   // Conditional; a comma starts an expression evaluated as the level is.
   void Scan(size_t From, size_t To, bool Conditional)
+  {
+    // A hostile value's nesting never takes the stack: what lies deeper is
+    // not read (the parser refuses such a value before it is written).
+    if (FDepth >= TScriptGlobals::MaxDepth)
+      return;
+    ++FDepth;
+    ScanLevel(From, To, Conditional);
+    --FDepth;
+  }
+
+  void ScanLevel(size_t From, size_t To, bool Conditional)
   {
     bool Maybe = Conditional;
     size_t I = From;
@@ -204,6 +217,7 @@ private:
   std::vector<TToken> Code;
   // The token that closes each opening one (Code.size() for none).
   std::vector<size_t> Match;
+  int FDepth = 0;
 };
 
 } // namespace OWN

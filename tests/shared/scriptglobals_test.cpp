@@ -91,6 +91,29 @@ TEST(ScriptGlobalsTest, AScriptDefinesWhatItsOwnLevelDeclaresAndWhatItGivesTheGl
   EXPECT_EQ(Sorted(Module.GlobalMembers), QStringLiteral("fromModule"));
 }
 
+// A script that nests deeper than it is read says so (it may then give the
+// page any name) and costs no more than its tokens: a hostile nesting
+// never takes the stack.
+TEST(ScriptGlobalsTest, AScriptNestedDeeperThanItIsReadSaysSo)
+{
+  const int Deep = 200000;
+  const QString Nested = QStringLiteral("var before = 1;\n") + QString(Deep, QLatin1Char('(')) +
+                         QStringLiteral("function () { window.deep = 1; }") + QString(Deep, QLatin1Char(')')) +
+                         QStringLiteral(";\nvar after = 2;");
+  const TScriptGlobals Found = TScriptGlobals::Read(Nested);
+  EXPECT_FALSE(Found.Whole);
+  EXPECT_EQ(Sorted(Found.Declared), QStringLiteral("after before"));
+  const TScriptGlobals Pattern = TScriptGlobals::Read(QStringLiteral("var ") + QString(Deep, QLatin1Char('[')) +
+                                                      QStringLiteral("a") + QString(Deep, QLatin1Char(']')) +
+                                                      QStringLiteral(" = [];"));
+  EXPECT_FALSE(Pattern.Whole);
+  const QString Shallow = QString(TScriptGlobals::MaxDepth - 2, QLatin1Char('(')) + QStringLiteral("window.deep = 1") +
+                          QString(TScriptGlobals::MaxDepth - 2, QLatin1Char(')'));
+  const TScriptGlobals Read = TScriptGlobals::Read(Shallow);
+  EXPECT_TRUE(Read.Whole);
+  EXPECT_EQ(Sorted(Read.GlobalMembers), QStringLiteral("deep"));
+}
+
 TEST(ScriptGlobalsTest, TheTypeAttributeSaysHowThePageRunsAScript)
 {
   using TKind = TScriptGlobals::TKind;

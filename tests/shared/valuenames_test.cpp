@@ -88,6 +88,11 @@ TEST(ValueNamesTest, AValueReadsTheNamesItEvaluatesWhateverHappens)
   for (const auto& Case : Cases)
     EXPECT_EQ(OWN::Names(QString::fromUtf8(Case.Value)), QString::fromUtf8(Case.Reads)) << Case.Value;
   EXPECT_EQ(TValueNames::Assigned(QStringLiteral("[Hello = 1, x += 2]")), QStringList{QStringLiteral("Hello")});
+  // A hostile nesting (another value of the project, not yet judged) is not
+  // followed to its end.
+  EXPECT_TRUE(TValueNames::Assigned(QString(200000, QLatin1Char('[')) + QStringLiteral("x = 1") +
+                                    QString(200000, QLatin1Char(']')))
+                .isEmpty());
 }
 
 // What defines a name for the table: the page (the browser, the run-time
