@@ -27,7 +27,7 @@ const TValueNames& TCompilerModule::ValueNames()
       for (const pugi::xml_node& Function : X::SelectNodes(FXMLDoc, "//Vantaro/App/Functions/Function"))
         App.FunctionNames.append(X::ReadText(Function, "Name"));
       for (const pugi::xml_node& File : X::SelectNodes(FXMLDoc, "//Vantaro/App/Files/Scripts/File"))
-        App.ScriptPaths.append(X::ReadAttribute(File, "Path"));
+        App.Scripts.append({X::ReadAttribute(File, "Path"), QString(), X::ReadAttribute(File, "Type")});
       for (const pugi::xml_node& Resource : X::SelectNodes(FXMLDoc, "//Vantaro/App/Resources/Resource")) {
         App.Values.append(X::ReadCData(Resource, "Value"));
         for (const pugi::xml_node& Translation : X::SelectNodes(Resource, "Languages/Language"))

@@ -30,9 +30,6 @@ public:
       Fail("it is empty");
     if (FProblem.isEmpty())
       Value(0);
-    // The compiler writes a comma right after the value: a line comment
-    // here would hide it, and the next member would then follow without one.
-    FLineCommentAfter = true;
     SkipBlank();
     if (FProblem.isEmpty() && P < S.size())
       Fail("text follows the value");
@@ -77,8 +74,6 @@ private:
       if (IsBlank(C)) {
         ++P;
       } else if (C == u'/' && P + 1 < S.size() && S.at(P + 1) == u'/') {
-        if (FLineCommentAfter)
-          return;
         while (!AtEnd() && !IsLineEnd(At()))
           ++P;
       } else if (C == u'/' && P + 1 < S.size() && S.at(P + 1) == u'*') {
@@ -324,7 +319,6 @@ private:
   const QString& S;
   qsizetype P = 0;
   QString FProblem;
-  bool FLineCommentAfter = false;
 };
 
 } // namespace OWN
@@ -358,10 +352,23 @@ TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text, const TValu
     return Problem;
   const QStringList Assigned = TValueNames::Assigned(Text);
   for (const TValueNames::TRead& Read : TValueNames::ReadsAtLoad(Text)) {
-    if (Assigned.contains(Read.Name) || Names.Defines(Read.Name))
+    using TWhen = TValueNames::TWhen;
+    TWhen When = TWhen::Before;
+    if (Read.AppMember) {
+      // Only a member the app is known to make later: the run-time's own
+      // are there from the start, and others are not the app's to say.
+      if (Names.AppMemberWhen(Read.Name) == TWhen::After)
+        When = TWhen::After;
+    } else if (!Assigned.contains(Read.Name)) {
+      When = Names.When(Read.Name);
+    }
+    if (When == TWhen::Before)
       continue;
-    Problem.UndefinedName = Read.Name;
-    Problem.Message = Read.Name;
+    Problem.UndefinedName = Read.AppMember ? QStringLiteral("app.") + Read.Name : Read.Name;
+    Problem.DefinedLater = When != TWhen::Never;
+    if (When == TWhen::AfterAsAppMember)
+      Problem.DefinedAs = QStringLiteral("app.") + Read.Name;
+    Problem.Message = Problem.UndefinedName;
     TScriptTokens::PlaceOf(Text, Read.Offset, Problem.Line, Problem.Column);
     break;
   }
@@ -370,6 +377,18 @@ TScriptProblem TJavascriptValue::WrittenProblem(const QString& Text, const TValu
 
 QString TJavascriptValue::Reason(const TScriptProblem& Problem)
 {
+  if (Problem.DefinedLater && Problem.UndefinedName.contains(QLatin1Char('.')))
+    return Format(Translate(QStringLiteral("reads %s, which is defined only after the languages are loaded (line %d, "
+                                           "column %d)")),
+                  {Problem.UndefinedName, Problem.Line, Problem.Column});
+  if (Problem.DefinedLater && !Problem.DefinedAs.isEmpty())
+    return Format(Translate(QStringLiteral("reads the name %s, which is defined only after the languages are loaded, "
+                                           "as %s (line %d, column %d)")),
+                  {Problem.UndefinedName, Problem.DefinedAs, Problem.Line, Problem.Column});
+  if (Problem.DefinedLater)
+    return Format(Translate(QStringLiteral("reads the name %s, which is defined only after the languages are loaded "
+                                           "(line %d, column %d)")),
+                  {Problem.UndefinedName, Problem.Line, Problem.Column});
   if (!Problem.UndefinedName.isEmpty())
     return Format(Translate(QStringLiteral("reads the name %s, which nothing defines (line %d, column %d): a text "
                                            "must stand between quotes (\"%s\")")),
@@ -388,13 +407,20 @@ QString TJavascriptValue::OwnValue(const QString& Stored)
 
 QString TJavascriptValue::Written(const QString& Text, const QString& Code, const QString& Path)
 {
+  // What the compiler writes after the value goes on a line of its own when
+  // the value ends with a line comment, as the check judged it
+  // (TScriptCheck::Expression): the comment hides nothing.
+  const std::vector<TScriptTokens::TToken> Tokens = TScriptTokens::Read(Text, true);
+  const bool LineComment = !Tokens.empty() && Tokens.back().Kind == TScriptTokens::TToken::Comment &&
+                           !TScriptTokens::TextOf(Text, Tokens.back()).startsWith(QLatin1String("/*"));
+  const QString Value = LineComment ? Text + CR : Text;
   // A literal reads nothing and calls nothing: it cannot fail.
   if (OWN::TLiteralReader(Text).Read().isEmpty())
-    return Text;
+    return Value;
   // The arrow function keeps what the value's own words mean where it
   // stands (this, arguments, new.target are the script's), and its
   // parentheses hold the one expression the check took.
-  return Format(QStringLiteral("KovApp.languageValue(\"%s\", \"%s\", () => (%s))"), {Quoted(Code), Quoted(Path), Text});
+  return Format(QStringLiteral("KovApp.languageValue(\"%s\", \"%s\", () => (%s))"), {Quoted(Code), Quoted(Path), Value});
 }
 
 } // namespace Vantaro::Shared

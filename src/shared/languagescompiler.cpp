@@ -46,12 +46,17 @@ QString EntryEnd(const QString& Code)
 }
 
 // The key of a cached entry: the sources it is made of (none when Sources
-// is empty) and the rule its values were written by, so that an entry an
-// earlier rule wrote (a value written bare, which took the file down when
-// it threw, or more than one expression) is built again.
-QByteArray EntryKey(const QByteArray& Sources)
+// is empty), the versions of the scripts whose names its values may read
+// (none when one can't be named), and the rule its values were written
+// and judged by, so that an entry an earlier rule wrote (a value written
+// bare, which took the file down when it threw; more than one expression;
+// a name taken from a comment of a script, or from app.js, which runs
+// after the table) is built again.
+QByteArray EntryKey(const QByteArray& Sources, const QByteArray& Scripts)
 {
-  return Sources.isEmpty() ? Sources : QByteArrayLiteral("guarded-values ") + Sources;
+  if (Sources.isEmpty() || Scripts.isEmpty())
+    return QByteArray();
+  return QByteArrayLiteral("guarded-values names-before-the-table ") + Scripts + ' ' + Sources;
 }
 
 QString LanguageMember(const QString& Name)
@@ -146,10 +151,11 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
   const QString CachePath = M.GetCacheFilePath(Format(QStringLiteral("%s_language.js"), {Code}));
   if (CachePath.isEmpty())
     return;
-  // The cached entry is made of the project file alone; the text before it
-  // is the output's applangs.js as this run read it (the template's, or
+  // The cached entry is made of the project file (and judged by the
+  // app's scripts); the text before it is the output's applangs.js as this run read it (the template's, or
   // what the before-build command made of it).
-  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, OWN::EntryKey(M.FProjectFileKey), Cached)) {
+  const QByteArray Key = OWN::EntryKey(M.FProjectFileKey, M.ValueNames().ScriptsKey());
+  if (QString Cached; TCompilerCache::ReadCacheFragment(*M.FDoor, CachePath, Key, Cached)) {
     M.FAppLangsJavascript += Cached;
     return;
   }
@@ -201,7 +207,7 @@ void TLanguagesCompiler::PrepareResources(const pugi::xml_node& App)
 
   M.FAppLangsJavascript += Text;
   if (!FIncomplete)
-    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, OWN::EntryKey(M.FProjectFileKey));
+    TCompilerCache::WriteCacheFile(*M.FDoor, CachePath, Text, Key);
 }
 
 // ---- Translation languages ----------------------------------------------------------
@@ -344,7 +350,7 @@ QByteArray TLanguagesCompiler::TranslationsKey()
         return QByteArray();
       Key += ' ' + UnitName.toUtf8() + '=' + FileKey;
     }
-  return Key.startsWith(' ') ? QByteArray() : OWN::EntryKey(Key);
+  return Key.startsWith(' ') ? QByteArray() : OWN::EntryKey(Key, M.ValueNames().ScriptsKey());
 }
 
 QStringList TLanguagesCompiler::ReadableUnitNames(const char* ListPath) const

@@ -333,8 +333,7 @@ TScriptProblem ExpressionVerdict(const QString& Piece, const QString& After)
 // Text: the first of its tokens after which no expression can go on (found
 // by parsing its beginnings, which the parser takes as long as they could
 // still become one, saying so by the end of the script they reach), a
-// bracket that closes nothing it opened, a line comment at its end, or its
-// end where it is not done.
+// bracket that closes nothing it opened, or its end where it is not done.
 TScriptProblem LocatedExpressionProblem(const QString& Text)
 {
   using TToken = TScriptTokens::TToken;
@@ -350,18 +349,6 @@ TScriptProblem LocatedExpressionProblem(const QString& Text)
   for (const TToken& Token : All)
     if (Token.Kind != TToken::Comment)
       Code.push_back(Token);
-
-  // Taken once a line ends after it: a line comment at its end would take
-  // what follows the value on its line.
-  if (ExpressionVerdict(Text, QStringLiteral("\n")).IsEmpty()) {
-    qsizetype Comment = Text.size();
-    for (auto It = All.rbegin(); It != All.rend() && It->Kind == TToken::Comment; ++It)
-      if (!Word(*It).startsWith(QLatin1String("/*"))) {
-        Comment = It->Start;
-        break;
-      }
-    return At(Comment, Translate(QStringLiteral("a line comment hides what follows")));
-  }
 
   // Each token's depth in the value's own brackets (a template's
   // substitutions among them), and the first closing one with nothing open.
@@ -478,12 +465,15 @@ TScriptProblem TScriptCheck::Expression(const QString& Value)
 {
   if (!OWN::Api().Error.isEmpty())
     return OWN::EngineMissing();
-  if (OWN::ExpressionVerdict(Value, QString()).IsEmpty())
+  // The compiler ends the value's line when it ends with a line comment
+  // (TJavascriptValue::Written): judged so.
+  const QString LineEnd = QStringLiteral("\n");
+  if (OWN::ExpressionVerdict(Value, LineEnd).IsEmpty())
     return {};
   // Judged again with the forms the browser reads and the engine cannot
   // rewritten, and located in that text: lines stay where they are.
   const TNewerSyntax::TRewritten Rewritten = TNewerSyntax::Rewrite(Value, OWN::EngineKnowsIdentifierCharacter);
-  if (Rewritten.Text != Value && OWN::ExpressionVerdict(Rewritten.Text, QString()).IsEmpty())
+  if (Rewritten.Text != Value && OWN::ExpressionVerdict(Rewritten.Text, LineEnd).IsEmpty())
     return {};
   TScriptProblem Problem = OWN::LocatedExpressionProblem(Rewritten.Text);
   for (const auto& [StandIn, Original] : Rewritten.StandIns)

@@ -16,8 +16,13 @@ struct TScriptProblem
   // line alone is.
   int Column = 0;
   // A value's problem that is no problem of syntax: the name it reads that
-  // nothing defines (TJavascriptValue::WrittenProblem).
+  // nothing defines when the value is evaluated (TJavascriptValue::
+  // WrittenProblem), "app.<name>" for a member of the run-time's app, and
+  // whether it is defined only after that (by app.js or a module script),
+  // and as what when it is no global then either ("app.<name>").
   QString UndefinedName;
+  bool DefinedLater = false;
+  QString DefinedAs;
 
   bool IsEmpty() const { return Message.isEmpty(); }
 };
@@ -64,12 +69,13 @@ public:
                                      TBodyPlace Place = TBodyPlace::Method);
   // Value as exactly one expression (an assignment expression, as a
   // member's value or an argument holds one: no comma of its own, no spread,
-  // nothing that closes a bracket it did not open), followed on its line by
-  // what the compiler writes after it (a line comment at its end would hide
-  // that). A problem names its place in Value (line and column) and speaks
-  // of Value alone, never of the text the check puts around it: "the value
-  // ends early", "a line comment hides what follows", or the parser's
-  // words on a token of Value.
+  // nothing that closes a bracket it did not open), followed by a line end
+  // and what the compiler writes after it (it ends the value's line when a
+  // line comment ends the value: TJavascriptValue::Written). A problem
+  // names its place in Value (line and column) and speaks of Value alone,
+  // never of the text the check puts around it: "the value ends early",
+  // "the value goes on after a comma", or the parser's words on a token of
+  // Value.
   static TScriptProblem Expression(const QString& Value);
   // Text as a whole classic script.
   static TScriptProblem Script(const QString& Text);

@@ -371,6 +371,25 @@ void TScriptTokens::PlaceOf(const QString& Text, qsizetype Offset, int& Line, in
   }
 }
 
+std::vector<size_t> TScriptTokens::Closers(const QString& Text, const std::vector<TToken>& Tokens)
+{
+  const auto IsPunct = [&](size_t I, char16_t C) {
+    return Tokens[I].Kind == TToken::Punct && TextOf(Text, Tokens[I]) == QStringView(&C, 1);
+  };
+  std::vector<size_t> Match(Tokens.size(), Tokens.size());
+  std::vector<size_t> Open;
+  for (size_t I = 0; I < Tokens.size(); ++I) {
+    const bool Closes = IsPunct(I, u')') || IsPunct(I, u']') || IsPunct(I, u'}') || ClosesSubstitution(Text, Tokens[I]);
+    if (Closes && !Open.empty()) {
+      Match[Open.back()] = I;
+      Open.pop_back();
+    }
+    if (IsPunct(I, u'(') || IsPunct(I, u'[') || IsPunct(I, u'{') || OpensSubstitution(Text, Tokens[I]))
+      Open.push_back(I);
+  }
+  return Match;
+}
+
 bool TScriptTokens::IsReservedName(QStringView Word)
 {
   static const QSet<QString> Reserved = {

@@ -49,6 +49,10 @@ public:
   static bool IsUnclosedLiteral(const QString& Text, const TToken& Token);
   // A name's text with its escapes (\u0041, \u{41}) read.
   static QString NameOf(const QString& Text, const TToken& Token);
+  // For each of Tokens (read from Text), the index of the token that
+  // closes it when it opens a bracket or a template's substitution,
+  // Tokens.size() otherwise (and for one never closed).
+  static std::vector<size_t> Closers(const QString& Text, const std::vector<TToken>& Tokens);
 
   // The line (from 1; CR LF is one break) and the column (characters from
   // 1) of Offset in Text.

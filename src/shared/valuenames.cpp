@@ -3,10 +3,10 @@
 #include "shared/apppluginsmodule.h"
 #include "shared/inputdoor.h"
 #include "shared/pagenames.h"
+#include "shared/scriptglobals.h"
 #include "shared/scripttokens.h"
 #include "shared/strutils.h"
 #include "shared/sysutils.h"
-#include "shared/targetidentifiers.h"
 
 #include <QFileInfo>
 
@@ -19,46 +19,31 @@ namespace OWN {
 
 using TToken = TScriptTokens::TToken;
 
-// Every word of Text that could be a name (its escapes aside): a script's
-// names, and more.
-void AddWords(const QString& Text, QSet<QString>& Names)
+// What the script at Path leaves to the page, by the way it runs (Kind):
+// into Before what exists once it has run, into After what it gives later
+// (all of it when Late: the script runs after the table). False when its
+// text can't be known (it may define any name). A file that is missing, or
+// that a link out of Within leads to, is no script of the page.
+bool AddScript(const QString& Path, const QStringList& Within, TScriptGlobals::TKind Kind, bool Late,
+               QSet<QString>& Before, QSet<QString>& After, QSet<QString>& AppBefore, QSet<QString>& AppAfter)
 {
-  qsizetype Start = -1;
-  for (qsizetype I = 0; I <= Text.size();) {
-    char32_t C = 0;
-    qsizetype Units = 1;
-    if (I < Text.size()) {
-      C = Text.at(I).unicode();
-      if (Text.at(I).isHighSurrogate() && I + 1 < Text.size() && Text.at(I + 1).isLowSurrogate()) {
-        C = QChar::surrogateToUcs4(Text.at(I), Text.at(I + 1));
-        Units = 2;
-      }
-    }
-    const bool First = C == U'$' || C == U'_' || TTargetIdentifiers::IsStart(C);
-    if (Start < 0 ? First : (First || TTargetIdentifiers::IsPart(C))) {
-      if (Start < 0)
-        Start = I;
-    } else if (Start >= 0) {
-      Names.insert(Text.mid(Start, I - Start));
-      Start = -1;
-    }
-    I += Units;
-  }
-}
-
-// The words of the file at Path into Names; false when its text can't be
-// known (it may define any name). A file that is missing, or that a link
-// out of Within leads to, is no script of the page.
-bool AddFileWords(const QString& Path, const QStringList& Within, QSet<QString>& Names)
-{
+  if (Kind == TScriptGlobals::TKind::None)
+    return true;
   QByteArray Bytes;
   TInputDoor::TLink Link;
   const int Error = TInputDoor::ReadFile(Path, Within, Bytes, Link);
   if (Error == ENOENT || Error == TInputDoor::Refused)
     return true;
   if (Error != 0)
+    return Kind != TScriptGlobals::TKind::Classic || Late;
+  const bool Module = Kind == TScriptGlobals::TKind::Module;
+  const TScriptGlobals Globals = TScriptGlobals::Read(QString::fromUtf8(Bytes), Module);
+  if (!Globals.Whole && !Late && !Module)
     return false;
-  AddWords(QString::fromUtf8(Bytes), Names);
+  // A module runs once the page is read: after the table, as app.js.
+  QSet<QString>& Names = Late || Module ? After : Before;
+  Names.unite(Globals.Declared).unite(Globals.GlobalMembers);
+  (Late || Module ? AppAfter : AppBefore).unite(Globals.AppMembers);
   return true;
 }
 
@@ -69,16 +54,7 @@ public:
   explicit TReader(const QString& Value) : S(Value)
   {
     Code = TScriptTokens::Read(Value);
-    Match.assign(Code.size(), Code.size());
-    std::vector<size_t> Open;
-    for (size_t I = 0; I < Code.size(); ++I) {
-      if (Closes(I) && !Open.empty()) {
-        Match[Open.back()] = I;
-        Open.pop_back();
-      }
-      if (Opens(I))
-        Open.push_back(I);
-    }
+    Match = TScriptTokens::Closers(Value, Code);
     Scan(0, Code.size(), false);
   }
 
@@ -94,10 +70,6 @@ private:
   bool Opens(size_t I) const
   {
     return Is(I, u"(") || Is(I, u"[") || Is(I, u"{") || TScriptTokens::OpensSubstitution(S, Code[I]);
-  }
-  bool Closes(size_t I) const
-  {
-    return Is(I, u")") || Is(I, u"]") || Is(I, u"}") || TScriptTokens::ClosesSubstitution(S, Code[I]);
   }
   // The token after the one at I and whatever it opens.
   size_t Next(size_t I) const
@@ -126,6 +98,17 @@ private:
   // The tokens [From, To), one level of brackets, evaluated unless
   // Conditional; a comma starts an expression evaluated as the level is.
   void Scan(size_t From, size_t To, bool Conditional)
+  {
+    // A hostile value's nesting never takes the stack: what lies deeper is
+    // not read (the parser refuses such a value before it is written).
+    if (FDepth >= TScriptGlobals::MaxDepth)
+      return;
+    ++FDepth;
+    ScanLevel(From, To, Conditional);
+    --FDepth;
+  }
+
+  void ScanLevel(size_t From, size_t To, bool Conditional)
   {
     bool Maybe = Conditional;
     size_t I = From;
@@ -197,6 +180,12 @@ private:
         Assigned.append(Name);
       else
         Read(I, Maybe);
+      // A member of the run-time's app called or used as an object: one it
+      // lacks fails there.
+      if (Name == u"app" && Is(I + 1, u".") && IsName(I + 2) && !Maybe &&
+          (Is(I + 3, u"(") || Is(I + 3, u".") || Is(I + 3, u"[") ||
+           (I + 3 < Code.size() && Code[I + 3].Kind == TToken::Literal && Word(I + 3).startsWith(u'`'))))
+        Reads.push_back({TScriptTokens::NameOf(S, Code[I + 2]), Code[I].Start, true});
       ++I;
     }
   }
@@ -228,6 +217,7 @@ private:
   std::vector<TToken> Code;
   // The token that closes each opening one (Code.size() for none).
   std::vector<size_t> Match;
+  int FDepth = 0;
 };
 
 } // namespace OWN
@@ -237,55 +227,128 @@ TValueNames::TValueNames() = default;
 
 TValueNames::TValueNames(std::function<TApp()> Read) : FRead(std::move(Read)) {}
 
-bool TValueNames::Defines(const QString& Name) const
+const TValueNames::TAppNames& TValueNames::App() const
 {
-  if (TPageNames::Defines(Name))
-    return true;
-  if (!FRead)
-    return false;
   if (!FApp)
     ReadApp();
-  return FApp->Any || FApp->Names.contains(Name);
+  return *FApp;
+}
+
+TValueNames::TWhen TValueNames::When(const QString& Name) const
+{
+  if (TPageNames::Defines(Name))
+    return TWhen::Before;
+  if (!FRead)
+    return TWhen::Never;
+  const TAppNames& Names = App();
+  if (Names.Any || Names.Before.contains(Name))
+    return TWhen::Before;
+  if (Names.After.contains(Name))
+    return TWhen::After;
+  return Names.AppAfter.contains(Name) ? TWhen::AfterAsAppMember : TWhen::Never;
+}
+
+TValueNames::TWhen TValueNames::AppMemberWhen(const QString& Name) const
+{
+  if (!FRead)
+    return TWhen::Never;
+  const TAppNames& Names = App();
+  if (Names.Any || Names.AppBefore.contains(Name))
+    return TWhen::Before;
+  return Names.AppAfter.contains(Name) ? TWhen::After : TWhen::Never;
+}
+
+const TValueNames::TApp& TValueNames::Source() const
+{
+  if (!FSource)
+    FSource = std::make_shared<TApp>(FRead());
+  return *FSource;
+}
+
+void TValueNames::EachScript(const std::function<void(const TScriptRead&)>& Take) const
+{
+  const TApp& App = Source();
+  const QString ProjectFolder = QFileInfo(App.ProjectFilePath).absolutePath();
+  for (const TAppJavaScriptDefinition& Script : App.Scripts) {
+    if (Script.Path.isEmpty())
+      continue;
+    if (TStrUtils::FilePathIsHttpUrl(Script.Path) || TStrUtils::FilePathIsAppRelative(Script.Path))
+      Take({QString(), {}, Script.TypeAttr, false});
+    else
+      Take({TSysUtils::ExpandFileNameRelBaseDir(Script.Path, ProjectFolder), {ProjectFolder}, Script.TypeAttr, false});
+  }
+  // The plug-ins' scripts and their components' scripts (pluginscomps.js)
+  // run before the table, as the compile takes them; their objects stand
+  // in app.js, after it.
+  if (!AppPluginsModule)
+    return;
+  for (const std::unique_ptr<TAppPlugin>& Plugin : AppPluginsModule->Plugins()) {
+    if (!App.PluginIds.contains(Plugin->ID, Qt::CaseInsensitive))
+      continue;
+    const QStringList Within{ProjectFolder, Plugin->DirPath};
+    Take({Plugin->DirPath + QLatin1String("scripts/object.js"), Within, QString(), true});
+    for (const std::unique_ptr<TAppPluginComponent>& Component : Plugin->Components)
+      Take({Plugin->DirPath + QLatin1String("scripts/") + Component->InsertName + QLatin1String(".control.js"), Within,
+            QString(), false});
+    for (const TAppJavaScriptDefinition& Script : Plugin->ScriptFiles) {
+      if (TStrUtils::FilePathIsHttpUrl(Script.Path) || TStrUtils::FilePathIsPluginRelative(Script.Path))
+        Take({QString(), {}, Script.TypeAttr, false});
+      else
+        Take({Plugin->DirPath + Script.Path, Within, Script.TypeAttr, false});
+    }
+  }
 }
 
 void TValueNames::ReadApp() const
 {
   auto App = std::make_shared<TAppNames>();
-  const TApp Source = FRead();
-  for (const QString& Name : Source.FunctionNames)
-    App->Names.insert(Name);
-  for (const QString& Value : Source.Values)
+  // The app's functions are methods of its root, made in app.js: no
+  // global at all.
+  for (const QString& Name : Source().FunctionNames)
+    App->AppAfter.insert(Name);
+  for (const QString& Value : Source().Values)
     for (const QString& Name : Assigned(Value))
-      App->Names.insert(Name);
-  const QString ProjectFolder = QFileInfo(Source.ProjectFilePath).absolutePath();
-  for (const QString& Path : Source.ScriptPaths) {
-    if (Path.isEmpty())
-      continue;
-    if (TStrUtils::FilePathIsHttpUrl(Path) || TStrUtils::FilePathIsAppRelative(Path) ||
-        !OWN::AddFileWords(TSysUtils::ExpandFileNameRelBaseDir(Path, ProjectFolder), {ProjectFolder}, App->Names))
-      App->Any = true;
-  }
-  // The plug-ins' scripts, their objects (in app.js, after the table) and
-  // their components' scripts, as the compile takes them.
-  if (AppPluginsModule)
-    for (const std::unique_ptr<TAppPlugin>& Plugin : AppPluginsModule->Plugins()) {
-      if (!Source.PluginIds.contains(Plugin->ID, Qt::CaseInsensitive))
-        continue;
-      const QStringList Within{ProjectFolder, Plugin->DirPath};
-      QStringList Files{Plugin->DirPath + QLatin1String("scripts/object.js")};
-      for (const std::unique_ptr<TAppPluginComponent>& Component : Plugin->Components)
-        Files.append(Plugin->DirPath + QLatin1String("scripts/") + Component->InsertName + QLatin1String(".control.js"));
-      for (const TAppJavaScriptDefinition& Script : Plugin->ScriptFiles) {
-        if (TStrUtils::FilePathIsHttpUrl(Script.Path) || TStrUtils::FilePathIsPluginRelative(Script.Path))
-          App->Any = true;
-        else
-          Files.append(Plugin->DirPath + Script.Path);
-      }
-      for (const QString& File : Files)
-        if (!OWN::AddFileWords(File, Within, App->Names))
-          App->Any = true;
+      App->Before.insert(Name);
+  EachScript([&App](const TScriptRead& Script) {
+    const TScriptGlobals::TKind Kind = TScriptGlobals::KindOfType(Script.Type);
+    if (Script.Path.isEmpty()) {
+      // A classic script of unknown text may define any name.
+      if (Kind == TScriptGlobals::TKind::Classic && !Script.Late)
+        App->Any = true;
+      return;
     }
+    if (!OWN::AddScript(Script.Path, Script.Within, Kind, Script.Late, App->Before, App->After, App->AppBefore,
+                        App->AppAfter))
+      App->Any = true;
+  });
   FApp = App;
+}
+
+QByteArray TValueNames::ScriptsKey() const
+{
+  if (!FRead)
+    return QByteArrayLiteral("none");
+  if (FScriptsKey)
+    return *FScriptsKey;
+  QByteArray Key = "scripts;";
+  bool Known = true;
+  EachScript([&Key, &Known](const TScriptRead& Script) {
+    if (Script.Path.isEmpty()) {
+      Key += "web;";
+      return;
+    }
+    TInputDoor::TSource Opened;
+    TInputDoor::TLink Link;
+    const int Error = TInputDoor::Open(Script.Path, Script.Within, Opened, Link);
+    if (Error == 0) {
+      Known = Known && Opened.Identity().Known;
+      Key += Opened.Identity().Key() + ';';
+    } else {
+      Key += QByteArray::number(Error) + ';';
+    }
+  });
+  FScriptsKey = std::make_shared<QByteArray>(Known ? Key : QByteArray());
+  return *FScriptsKey;
 }
 
 std::vector<TValueNames::TRead> TValueNames::ReadsAtLoad(const QString& Value)

@@ -8,7 +8,7 @@ import { whenDomReady, wireAppEvents } from "./appevents.js";
 import { fireAppEvent } from "./fireappevent.js";
 import { deliverPendingErrors } from "./errors.js";
 import { applyDocumentSettings, applyTheme } from "./documentsettings.js";
-import { switchLanguage } from "./languages.js";
+import { switchLanguage, takeOwnSidebar } from "./languages.js";
 
 export const rootMixin = {
   data() {
@@ -74,6 +74,8 @@ export const rootMixin = {
 
   created() {
     adoptEarlyMembers(this);
+    // Before any view shows the items.
+    takeOwnSidebar(this);
     applyDocumentSettings(this);
     wireAppEvents();
     deliverPendingErrors();

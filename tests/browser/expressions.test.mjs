@@ -12,7 +12,10 @@
 // translated property, the sidebar's items) costs itself alone: the app
 // starts, every other value of every language is there, a translation that
 // failed gives way to the app's own value, and the app's JavascriptError
-// event hears of each failure by the value's name.
+// event hears of each failure by the value's name. So does a value that
+// throws only when the run-time reads it to show it (a list whose items
+// throw, a text whose getter throws or that holds a BigInt): the view
+// shows, and the rest of it and of its language.
 import assert from "node:assert/strict";
 import fs from "node:fs/promises";
 import path from "node:path";
@@ -33,6 +36,10 @@ const VALUES = [
   "[1, , 2]",
   "/ab+c/i",
   "new Date(0)",
+  // A line comment after the whole value: its line ends there.
+  '"c" // note',
+  "[1, 2] // note",
+  '"d"\n// a line of its own',
 ];
 
 const cdata = (text) => `<![CDATA[${text}]]>`;
@@ -169,7 +176,7 @@ describe("a value that throws when the app loads", () => {
         const own = await page.evaluate(
           ([values, throwing]) => ({
             values: values.map((_, i) => app.resource(`r${i}`)).map(String),
-            typed: values.map((text) => String((0, eval)(`(${text})`))),
+            typed: values.map((text) => String((0, eval)(`(${text}\n)`))),
             throwing: throwing.map(([name]) => [name, app.resource(name)]),
             farewell: app.resource("farewell"),
             title: document.querySelector("#Title")?.textContent.trim(),
@@ -198,6 +205,119 @@ describe("a value that throws when the app loads", () => {
   });
 });
 
+// Values that evaluate and throw only when read whole: a list whose every
+// reading throws, a text whose getter throws, a text holding a BigInt (a
+// literal, written as it stands).
+const PROXY_LIST = "new Proxy([], { get() { throw 2; } })";
+const GETTER_TEXT = "({ get x() { throw 1; } })";
+const BIGINT_TEXT = "{a: 1n}";
+
+const readThrowing = {
+  project: (text) =>
+    text.replace(
+      "</Views>",
+      "</Views><Events><JavascriptErrorEvent>" +
+        cdata("(window.appErrors ||= []).push(self.error.message);") +
+        "</JavascriptErrorEvent></Events>" +
+        `<Sidebar><Items>${cdata('[{"text": "Home"}, {"text": "More"}]')}</Items><Languages><Language Code="es"><Items>` +
+        `${cdata(PROXY_LIST)}</Items></Language></Languages></Sidebar>`,
+    ),
+  main(text) {
+    const control = (role, name, top, own, es) =>
+      `<Control Role="${role}"><Name>${name}</Name><Top>${top}</Top><Left>20</Left><Width>120</Width><Height>40</Height>` +
+      `<Languages><Language Code="es"><text>${cdata(es)}</text></Language></Languages><Text>${cdata(own)}</Text></Control>`;
+    return text
+      .replace('<text><![CDATA["Hola"]]></text>', `<text>${cdata(GETTER_TEXT)}</text>`)
+      .replace("</Controls>", control(3001, "Probe", 100, "Probe", BIGINT_TEXT) + control(1010, "Other", 160, "Other", '"Otro"') + "</Controls>");
+  },
+};
+
+const ownReadThrowing = {
+  project: (text) => text.replace("</Views>", `</Views><Sidebar><Items>${cdata(PROXY_LIST)}</Items></Sidebar>` +
+    "<Events><JavascriptErrorEvent>" + cdata("(window.appErrors ||= []).push(self.error.message);") +
+    "</JavascriptErrorEvent></Events>"),
+};
+
+describe("a value that throws when the run-time reads it", () => {
+  let browser;
+  let translated;
+  let own;
+  before(async () => {
+    browser = await launchBrowser();
+    translated = await compiledCopy(readThrowing);
+    own = await compiledCopy(ownReadThrowing);
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  const allow = { allow: [/failed when the app read it and is left out/] };
+  const errorsOf = (page, count) =>
+    page.waitForFunction((n) => (window.appErrors ?? []).length >= n, count).then(() => page.evaluate(() => window.appErrors));
+  const shown = (page) =>
+    page.evaluate(() => ({
+      title: document.querySelector("#Title")?.textContent.trim(),
+      probe: document.querySelector("#Probe")?.textContent.trim(),
+      other: document.querySelector("#Other")?.textContent.trim(),
+      items: [...document.querySelectorAll(".kov-sidebar .list-group-item")].map((item) => item.textContent.trim()),
+    }));
+
+  test("costs itself alone when the language switches, named in the app's errors", async () => {
+    await withApp(
+      browser,
+      translated,
+      async ({ page }) => {
+        assert.deepEqual(await shown(page), { title: "Hello", probe: "Probe", other: "Other", items: ["Home", "More"] });
+        await page.evaluate(() => {
+          app.language = "es";
+        });
+        const errors = await errorsOf(page, 3);
+        const expected = [
+          'The sidebar items of the language "es"',
+          'The "text" of the control "Title" in "Main" of the language "es"',
+          'The "text" of the control "Probe" in "Main" of the language "es"',
+        ];
+        assert.deepEqual(
+          errors.map((error) => expected.find((start) => error.includes(start + " failed when the app read it"))).sort(),
+          [...expected].sort(),
+          errors.join("\n"),
+        );
+        // The rest of the view and of the language: the other control's
+        // translation, the resources, the sidebar's own items.
+        await page.waitForFunction(() => document.querySelector("#Other")?.textContent.trim() === "Otro");
+        assert.deepEqual(await shown(page), { title: "Hello", probe: "Probe", other: "Otro", items: ["Home", "More"] });
+        assert.equal(await page.evaluate(() => app.resource("farewell")), "Adiós");
+        // Back and again: each is named once.
+        await page.evaluate(() => {
+          app.language = "en";
+        });
+        await page.waitForFunction(() => document.querySelector("#Other")?.textContent.trim() === "Other");
+        await page.evaluate(() => {
+          app.language = "es";
+        });
+        await page.waitForFunction(() => document.querySelector("#Other")?.textContent.trim() === "Otro");
+        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+        assert.equal((await page.evaluate(() => window.appErrors)).length, 3);
+      },
+      allow,
+    );
+  });
+
+  test("the app's own sidebar items cost themselves alone: the start view shows", async () => {
+    await withApp(
+      browser,
+      own,
+      async ({ page }) => {
+        const errors = await errorsOf(page, 1);
+        assert.equal(errors.length, 1);
+        assert.match(errors[0], /The sidebar items of the language "en" failed when the app read it and is left out: 2$/);
+        assert.deepEqual(await shown(page), { title: "Hello", probe: undefined, other: undefined, items: [] });
+      },
+      allow,
+    );
+  });
+});
+
 describe("expressions and newer code in the compiled app", () => {
   let www;
   before(async () => {
@@ -217,7 +337,7 @@ describe("expressions and newer code in the compiled app", () => {
           return Object.is(a, b);
         };
         return values
-          .map((text, i) => [text, app.resource(`r${i}`), (0, eval)(`(${text})`)])
+          .map((text, i) => [text, app.resource(`r${i}`), (0, eval)(`(${text}\n)`)])
           .filter(([, got, typed]) => !same(got, typed))
           .map(([text, got]) => `${text}: ${String(got)}`);
       }, VALUES);

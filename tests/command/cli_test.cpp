@@ -999,7 +999,7 @@ TEST_F(CliCompile, AValueTypedByHandIsTakenWhenItParsesAsOneExpressionOnEveryPat
     {"a template with a substitution", "`${alert(1)}`", true},
     {"two words without quotes", "Hola mundo", false},
     {"a cut string", "\"Hola", false},
-    {"a line comment after the value", "\"a\" // b", false},
+    {"a line comment after the value", "\"a\" // b", true},
     {"two values", "\"a\", \"b\"", false},
     {"a value and a member", "\"x\", ...{r0: \"o\"}", false},
     {"a word without quotes", "Hola", false},

@@ -176,10 +176,10 @@ QString GeneratedValue(TGeneratorRandom& R, bool Broken, int& Fresh)
   static const char* const Good[] = {
     "\"Hola\"", "'it\\'s'", "`t 2`", "42", "[1, \"a\"]", "{ a: \"b\" }", "\"a\" + \"b\"", "\"a\" +\n  \"b\"",
     "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]", "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "Math",
-    "\"x\" // note\n", "(() => { using r = { [Symbol.dispose]() {} }; return 1; })()",
+    "\"x\" // note\n", "(() => { using r = { [Symbol.dispose]() {} }; return 1; })()", "\"x\" // note",
   };
   static const char* const Bad[] = {
-    "Hola mundo", "\"open", "\"x\" // note", "1}); ({y: 2", "1}, x: {y: 2", "<b>bold</b>", "\"a\" \"b\"", "1, 2",
+    "Hola mundo", "\"open", "1 // note\n, 2", "1}); ({y: 2", "1}, x: {y: 2", "<b>bold</b>", "\"a\" \"b\"", "1, 2",
     "let x = 1", "super.x", "new.target", "(() => { await using r = f(); })()",
   };
   if (Broken)
@@ -228,11 +228,12 @@ QJsonObject MethodCase(const QString& Member, const QString& Source)
           {QStringLiteral("source"), Source.mid(Source.indexOf(Member))}};
 }
 
-// A value among a language's resources, as in applangs.js, and (for its
-// shape) the same object returned by a method that is never run.
+// A value among a language's resources, as in applangs.js (where its line
+// ends after it: a line comment after the whole value is part of it), and
+// (for its shape) the same object returned by a method that is never run.
 QJsonObject ValueCase(const QString& Value)
 {
-  const QString Resources = QStringLiteral("{\n    r: ") + Value + QStringLiteral(",\n    next: 0\n  }");
+  const QString Resources = QStringLiteral("{\n    r: ") + Value + QStringLiteral("\n,\n    next: 0\n  }");
   const QString Source = QStringLiteral("m() { return ") + Resources + QStringLiteral("; }");
   return {{QStringLiteral("script"), QString(QStringLiteral("appLangs[\"en\"] = {\n  resources: ") + Resources + QStringLiteral("\n};"))},
           {QStringLiteral("object"), QString(QStringLiteral("{ before: 1, ") + Source + QStringLiteral(", after: 2 }"))},

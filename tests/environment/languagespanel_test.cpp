@@ -217,7 +217,7 @@ TEST_F(LanguagesPanelTest, WhatThePanelSaysOfATranslationIsWhatTheCompileDoes)
     {QStringLiteral("navigator.language"), true},
     {QStringLiteral("Hola"), false},
     {QStringLiteral("\"ok\", toString"), false},
-    {QStringLiteral("\"Hola\" // nota"), false},
+    {QStringLiteral("\"Hola\" // nota"), true},
   };
   for (const auto& [value, taken] : typed) {
     SCOPED_TRACE(value.toStdString());

@@ -154,12 +154,13 @@ TEST_F(ResourcesPanelTest, ValuesAreStoredTrimmedAndEveryChangeDropsTheLanguageC
 // undefined, NaN, Infinity, a call, an array with a hole, a pattern, an
 // object made) and reads only names the page defines is written into
 // applangs.js as typed and the compile succeeds; one that is no one
-// expression, or reads a name nothing defines, is said with its line and
-// column, in the words of the value itself, and the compile fails naming
-// it, with the app written without it. The value is judged as it is kept:
-// without the blanks around it, so that a line comment ended by Enter ends
-// the value. The compile is the judge: the project is saved and compiled by
-// VantaroCLI after each value.
+// expression, or reads a name nothing defines or that comes only after the
+// languages (the app's function), is said with its line and column, in the
+// words of the value itself, and the compile fails naming it, with the app
+// written without it. The value is judged as it is kept: without the blanks
+// around it (a line comment after the value, ended by Enter or not, is
+// taken as the browser takes it). The compile is the judge: the project is
+// saved and compiled by VantaroCLI after each value.
 TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
 {
   auto* label = Panel->findChild<QLabel*>(QStringLiteral("ValueProblemLabel"));
@@ -182,12 +183,15 @@ TEST_F(ResourcesPanelTest, WhatThePanelSaysOfAValueIsWhatTheCompileDoes)
     {QStringLiteral("new Date(0)"), true},
     {QStringLiteral("\"it's \\\"q\\\" </script>\""), true},
     {QStringLiteral("navigator.language + app.greet"), true},
-    {QStringLiteral("\"a\" // b"), false},
-    {QStringLiteral("\"Hello\" // note\n"), false},
+    {QStringLiteral("\"a\" // b"), true},
+    {QStringLiteral("\"Hello\" // note\n"), true},
     {QStringLiteral("Hola mundo"), false},
     {QStringLiteral("Hello"), false},
     {QStringLiteral("\"x\", name"), false},
     {QStringLiteral("\"a\",\n\"b\""), false},
+    // The app's function greet is made after the languages are loaded.
+    {QStringLiteral("app.greet(\"x\")"), false},
+    {QStringLiteral("greet(\"x\")"), false},
   };
   const QString projectFile = App->FilePath();
   const QString compiled = QFileInfo(projectFile).absolutePath() + QStringLiteral("/compiled");

@@ -15,13 +15,16 @@ using Vantaro::Shared::TJavascriptValue;
 using Vantaro::Shared::TScriptProblem;
 
 // The values of Values that node's own parser refuses where the compiler
-// writes a value in applangs.js, with what it says; empty when it takes
-// every one. One node reads them all.
-QString NodeProblems(const QStringList& Values)
+// writes a value in applangs.js (a member followed by another), with what
+// it says; empty when it takes every one. As the compiler writes each
+// (TJavascriptValue::Written) when AsWritten, else as typed, on a line of
+// its own. One node reads them all.
+QString NodeProblems(const QStringList& Values, bool AsWritten = true)
 {
   QJsonArray Array;
   for (const QString& Value : Values)
-    Array.append(Value);
+    Array.append(AsWritten ? TJavascriptValue::Written(Value, QStringLiteral("es"), QStringLiteral("resources.key"))
+                           : Value + QLatin1Char('\n'));
   QProcess Node;
   QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
   Environment.insert(QStringLiteral("VALUES"), QString::fromUtf8(QJsonDocument(Array).toJson(QJsonDocument::Compact)));
@@ -48,7 +51,18 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
 {
   const char* const Taken[] = {
     "\"a\" + \"b\"", "\"a\" +\n  \"b\"", "undefined", "NaN", "Infinity", "(() => 1)()", "[1, , 2]",
-    "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "app.language === \"es\" ? 1 : 2", "\"Hola\" // note\n",
+    "/ab+c/i", "new Date(0)", "`t ${1 + 1}`", "app.language === \"es\" ? 1 : 2",
+  };
+  // A line comment after the whole value ends the line it is written on
+  // (and is no reason to refuse a literal an AI answers with; the answers'
+  // grammar knows no HTML-like comment).
+  const struct
+  {
+    const char* Text;
+    bool Answer;
+  } Commented[] = {
+    {"\"Hola\" // note\n", true}, {"\"x\" // note", true}, {"1 // comment", true},
+    {"[1, 2] <!-- comment", false}, {"\"a\"\n// a line of its own", true}, {"\"b\"\n--> an HTML-like comment", false},
   };
   QStringList Values;
   for (const char* Text : Taken) {
@@ -57,6 +71,12 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
     EXPECT_TRUE(Problem.IsEmpty()) << Text << ": " << Problem.Message.toStdString();
     EXPECT_NE(TJavascriptValue::AnswerProblem(Values.last()), QString()) << Text;
   }
+  for (const auto& [Text, Answer] : Commented) {
+    Values.append(QString::fromUtf8(Text));
+    const TScriptProblem Problem = TJavascriptValue::WrittenProblem(Values.last(), Vantaro::Shared::TValueNames());
+    EXPECT_TRUE(Problem.IsEmpty()) << Text << ": " << Problem.Message.toStdString();
+    EXPECT_EQ(TJavascriptValue::AnswerProblem(Values.last()).isEmpty(), Answer) << Text;
+  }
   EXPECT_EQ(OWN::NodeProblems(Values), QString());
 
   const struct
@@ -64,13 +84,13 @@ TEST(JavascriptValueTest, AWrittenValueIsTakenWhenItParsesAsOneExpressionInItsPl
     const char* Text;
     int Line;
   } Refused[] = {
-    {"\"open", 1}, {"\"x\" // note", 1}, {"1}); ({y: 2", 1}, {"<b>bold</b>", 1},
+    {"\"open", 1}, {"1 // note\n+", 2}, {"1}); ({y: 2", 1}, {"<b>bold</b>", 1},
     {"\"a\",\n\"b\"", 1}, {"let x = 1", 1}, {"[1,\n2,\n", 3}, {"Hola mundo", 1},
   };
   for (const auto& Case : Refused) {
     const QString Value = QString::fromUtf8(Case.Text);
     EXPECT_EQ(TJavascriptValue::WrittenProblem(Value, Vantaro::Shared::TValueNames()).Line, Case.Line) << Case.Text;
-    EXPECT_NE(OWN::NodeProblems({Value}), QString()) << Case.Text;
+    EXPECT_NE(OWN::NodeProblems({Value}, false), QString()) << Case.Text;
   }
 }
 
@@ -101,6 +121,7 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
     "- 1",
     "\"Hola\" /* comentario */",
     "[\"uno\", // comentario\n \"dos\"]",
+    "\"Hola\" // comentario",
     "\"l\u00ednea\u2028separada\"",
     "{\u00f1and\u00fa: 1, _$x: 2}",
     "/* antes */ \"Hola\"",
@@ -133,8 +154,6 @@ TEST(JavascriptValueTest, OnlyLiteralValuesThatParseWhereTheCompilerWritesThemAr
     {"{texto \"Hola\"}", "a member of an object has no value"},
     {"{: 1}", "a member of an object has no name"},
     {"\"Hola\", \"mundo\"", "text follows the value"},
-    // The comma the compiler writes after it would be part of the comment.
-    {"\"Hola\" // comentario", "text follows the value"},
     {"\u0085\"Hola\"", "it is no string, number, array or object: a text must stand between quotes"},
     {"{a\u00b2: 1}", "a member of an object has no value"},
     {"```json\n\"Hola\"\n```", "text follows the value"},

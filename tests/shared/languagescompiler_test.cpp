@@ -313,6 +313,33 @@ TEST_F(LanguagesCompilerTest, AnEntryCachedByTheEarlierRuleIsBuiltAgain)
   EXPECT_TRUE(AppLangs().contains(QString::fromUtf8(Guarded)));
 }
 
+// The names a value may read come from the app's scripts: an entry made
+// while a script defined a name is judged again once the script changes,
+// although the project did not.
+TEST_F(LanguagesCompilerTest, AnEntryIsJudgedAgainWhenAScriptItsNamesComeFromChanges)
+{
+  const QString Helper = Dir() + QStringLiteral("/files/helper.js");
+  WriteBytes(Helper, "function greetIn(code) { return code; }\n");
+  AppPath = WriteProject(
+    Dir(), QStringLiteral("<Translations><Language><Code>es</Code><Name>Spanish</Name></Language></Translations>"
+                          "<Files><Scripts><File Path=\"files/helper.js\" /></Scripts></Files><Resources><Resource>"
+                          "<Name>helped</Name><Value><![CDATA[greetIn(\"en\")]]></Value><Languages><Language "
+                          "Code=\"es\"><Value><![CDATA[greetIn(\"es\")]]></Value></Language></Languages></Resource>"
+                          "</Resources>"));
+  ASSERT_TRUE(Run().Success);
+  WriteBytes(Helper, "// function greetIn(code) is gone\n");
+  const TCompileRecord Record = Run();
+  EXPECT_FALSE(Record.Success);
+  EXPECT_EQ(Record.Errors,
+            QStringList({QStringLiteral("The value of the resource \"helped\" reads the name greetIn, which nothing "
+                                        "defines (line 1, column 1): a text must stand between quotes (\"greetIn\"). "
+                                        "The resource is left out."),
+                         QStringLiteral("The \"Spanish\" translation of the resource \"helped\" reads the name greetIn, "
+                                        "which nothing defines (line 1, column 1): a text must stand between quotes "
+                                        "(\"greetIn\"). The translation is left out.")}))
+    << Record.Errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(LanguagesCompilerTest, ATranslationWithACodeAlreadyUsedIsLeftOut)
 {
   AppPath = WriteProject(Dir(), QStringLiteral("<Translations><Language><Code>en</Code><Name>Also English</Name>"

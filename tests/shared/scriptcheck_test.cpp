@@ -77,9 +77,9 @@ TEST(ScriptCheckTest, FunctionBodiesAreJudgedInTheirPlaceAsABrowserJudgesThem)
 }
 
 // A value is exactly one expression, whatever the compiler writes after it
-// on its line: node (a browser's engine of another maker) takes the same
-// ones as the one assignment expression a computed key holds and inside
-// parentheses. A refusal points at the value's own line and column and
+// on the next line: node (a browser's engine of another maker) takes the
+// same ones as the one assignment expression a computed key holds and
+// inside parentheses, a line end after each. A refusal points at the value's own line and column and
 // speaks of the value's own text: every token its message quotes is one of
 // the value's, never one of the text the check puts around it.
 TEST(ScriptCheckTest, AValueIsExactlyOneExpressionAndItsProblemIsSaidOfItsOwnText)
@@ -109,11 +109,16 @@ TEST(ScriptCheckTest, AValueIsExactlyOneExpressionAndItsProblemIsSaidOfItsOwnTex
     {"\"ok\", toString", 1, 5,
      "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
     {"\"a\",\n\"b\"", 1, 4, "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
-    // It would take what the compiler writes after it.
-    {"\"x\" // note", 1, 5, "a line comment hides what follows"},
-    {"1 // comment", 1, 3, "a line comment hides what follows"},
-    {"1 <!-- comment", 1, 3, "a line comment hides what follows"},
-    {"\"x\"\n// a line of its own", 2, 1, "a line comment hides what follows"},
+    // A line comment after the whole value: the compiler ends the line
+    // after it.
+    {"\"x\" // note", 0, 0, ""},
+    {"1 // comment", 0, 0, ""},
+    {"1 <!-- comment", 0, 0, ""},
+    {"\"x\"\n// a line of its own", 0, 0, ""},
+    {"\"x\"\n--> an HTML-like comment", 0, 0, ""},
+    {"[1, // one\n 2] // two", 0, 0, ""},
+    {"1 // comment\n, 2", 2, 1,
+     "the value goes on after a comma: it must be one expression (a list stands between [ and ])"},
     // Ends before it is one.
     {"{\"a\": 1", 1, 8, "the value ends early: the \"{\" of line 1, column 1 is not closed"},
     {"(", 1, 2, "the value ends early: the \"(\" of line 1, column 1 is not closed"},
@@ -152,8 +157,8 @@ TEST(ScriptCheckTest, AValueIsExactlyOneExpressionAndItsProblemIsSaidOfItsOwnTex
   const TNodeResult Node = RunNode(
     QStringLiteral("const values = ") + QString::fromUtf8(QJsonDocument(Values).toJson(QJsonDocument::Compact)) +
     QStringLiteral(";\nconst vm = require('vm');\nconst parses = (t) => { try { new vm.Script(t); return true; } "
-                   "catch { return false; } };\nconsole.log(values.map((v) => parses('({[' + v + ']: 0});') && "
-                   "parses('(' + v + ');') ? '0' : '1').join(''));"));
+                   "catch { return false; } };\nconsole.log(values.map((v) => parses('({[' + v + '\\n]: 0});') && "
+                   "parses('(' + v + '\\n);') ? '0' : '1').join(''));"));
   ASSERT_TRUE(Node.Ok) << Node.Output.toStdString();
   QString Expected;
   for (const TCase& Case : Cases)

@@ -76,8 +76,7 @@ Shared::TValueNames TPanelUtils::ValueNames(const TAppModule* App)
     names.PluginIds = App->IncludedAppPlugins;
     for (const auto& function : App->AppFunctions)
       names.FunctionNames.append(function->Name);
-    for (const Shared::TAppJavaScriptDefinition& script : App->ScriptFiles)
-      names.ScriptPaths.append(script.Path);
+    names.Scripts = App->ScriptFiles;
     for (const auto& resource : App->AppResources) {
       names.Values.append(resource->Value);
       for (const auto& translation : resource->Languages)

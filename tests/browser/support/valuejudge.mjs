@@ -8,17 +8,22 @@
 //              "values": [{ "id": <name>, "text": <the value as written> }],
 //              "resources": [<resource names>], "translation": <code>,
 //              "names": [<the names the compiler takes the page to define>],
-//              "undefined": [<names the compiler said nothing defines>] }
+//              "undefined": [<names the compiler said nothing defines, or
+//                             defines only after the table: "x", "app.x">],
+//              "later": [<those of them said to be defined after the
+//                         table, and what as: "x" or "app.x">] }
 //
 // Each value as typed is judged by Chromium's parser (a page of its own):
 // whether it is one expression (it parses as the one assignment expression
-// a computed key holds, and inside parentheses, followed on its line by
-// more). Before the app's language table runs, a script put into its page
+// a computed key holds, and inside parentheses, followed on the next line
+// by more: a line comment after the whole value is part of it). Before the app's language table runs, a script put into its page
 // evaluates each that is (a value shown as text, or the error it throws),
 // reads every name the page defines then, and asks of each name the
-// compiler refused whether reading it throws there. Then the app runs: its
-// resources in its own language and in the translation, the errors its
-// JavascriptError event heard, and what else the page reported.
+// compiler refused whether reading it throws there (a member of the app:
+// whether the app lacks it). Then the app runs: its resources in its own
+// language and in the translation, the errors its JavascriptError event
+// heard, and what else the page reported; once the page is loaded, whether
+// each name said to come after the table is there.
 import fs from "node:fs";
 import path from "node:path";
 import { launchBrowser, openPage, serveFolder } from "../harness.mjs";
@@ -75,6 +80,10 @@ function probe(values, ones, undefinedNames, pageNamesSource) {
   const names = new Function(`return (${pageNamesSource})();`)();
   const undefinedRead = {};
   for (const name of undefinedNames) {
+    if (name.startsWith("app.")) {
+      undefinedRead[name] = typeof app[name.slice(4)] === "undefined";
+      continue;
+    }
     try {
       (0, eval)(name);
       undefinedRead[name] = false;
@@ -88,10 +97,10 @@ function probe(values, ones, undefinedNames, pageNamesSource) {
 const input = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
 const browser = await launchBrowser();
 // One expression: the one assignment expression a computed key holds, and
-// inside parentheses, each followed on its line by more.
+// inside parentheses, each followed on the next line by more.
 const blank = await browser.context.newPage();
 await blank.setContent("<!DOCTYPE html><html><body></body></html>");
-const parsed = await blank.evaluate(parseEach, input.values.flatMap(({ text }) => [`({[${text}]: 0});`, `(${text});`]));
+const parsed = await blank.evaluate(parseEach, input.values.flatMap(({ text }) => [`({[${text}\n]: 0});`, `(${text}\n);`]));
 const ones = input.values.map((_, i) => parsed[2 * i] && parsed[2 * i + 1]);
 await blank.close();
 const index = path.join(input.www, "index.html");
@@ -127,6 +136,19 @@ try {
   const own = mounted ? await resources(await watched.page.evaluate(() => app.defaultLanguage)) : {};
   const translated = mounted ? await resources(input.translation) : {};
   const errors = mounted ? await watched.page.evaluate(() => window.appErrors ?? []) : [];
+  // The module scripts run once the page is read.
+  await watched.page.waitForLoadState("load");
+  const laterDefined = await watched.page.evaluate((names) => {
+    const there = (name) => {
+      if (name.startsWith("app.")) return typeof app[name.slice(4)] === "function";
+      try {
+        return (0, eval)(`typeof ${name}`) !== "undefined";
+      } catch {
+        return false;
+      }
+    };
+    return Object.fromEntries(names.map((name) => [name, there(name)]));
+  }, input.later ?? []);
   const given = new Set(input.names);
   console.log(
     JSON.stringify({
@@ -134,6 +156,7 @@ try {
       verdicts: probed.verdicts,
       missingNames: probed.names.filter((name) => !given.has(name) && name !== "__probe"),
       undefinedRead: probed.undefinedRead,
+      laterDefined,
       own,
       translated,
       errors,
