@@ -1,11 +1,9 @@
 #include "shared/fileidentity.h"
 
 #include <QCryptographicHash>
-#include <QHash>
 #include <QList>
 
 #include <cerrno>
-#include <mutex>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -55,26 +53,15 @@ TChangeTime ChangeTimeOfType(unsigned long Type)
   }
 }
 
-// The types of the devices looked at so far: a file system's type is one
-// look per process.
-std::mutex KnownTypesLock;
-QHash<quint64, TChangeTime> KnownTypes;
-
-TChangeTime ChangeTimeOf(int Fd, quint64 Device)
+// Asked of the file system at every look (one call, no disk read): a
+// device number names another file system once a stick is swapped for
+// another on the same port, so no answer is kept.
+TChangeTime ChangeTimeOf(int Fd)
 {
-  {
-    const std::lock_guard<std::mutex> Guard(KnownTypesLock);
-    const auto Found = KnownTypes.constFind(Device);
-    if (Found != KnownTypes.constEnd())
-      return *Found;
-  }
   struct statfs System{};
   if (::fstatfs(Fd, &System) != 0)
     return TChangeTime::Unknown;
-  const TChangeTime Kind = ChangeTimeOfType(static_cast<unsigned long>(System.f_type));
-  const std::lock_guard<std::mutex> Guard(KnownTypesLock);
-  KnownTypes.insert(Device, Kind);
-  return Kind;
+  return ChangeTimeOfType(static_cast<unsigned long>(System.f_type));
 }
 
 } // namespace OWN
@@ -101,7 +88,7 @@ bool TFileIdentity::KeepsChangeTime(int Fd, const struct stat& Status)
 
 bool TFileIdentity::KeepsChangeTime(int Fd) const
 {
-  switch (OWN::ChangeTimeOf(Fd, Device)) {
+  switch (OWN::ChangeTimeOf(Fd)) {
   case OWN::TChangeTime::Own: return true;
   case OWN::TChangeTime::None: return false;
   case OWN::TChangeTime::Unknown: break;
