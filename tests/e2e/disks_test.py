@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The real program on a case-insensitive exFAT disk (exfat-fuse on a loop
-image, mounted in a mount namespace of the test's own, as USB sticks and
-cards are formatted): a view renamed in letter case in the inspector keeps
-its file, under its new spelling, without a question about its own file,
-and VantaroCLI compiles the project. Skips, saying why, where no such disk
-can be mounted."""
+"""The real program on the disks people carry. On a case-insensitive exFAT
+disk (exfat-fuse on a loop image, mounted in a mount namespace of the
+test's own, as USB sticks and cards are formatted): a view renamed in
+letter case in the inspector keeps its file, under its new spelling,
+without a question about its own file, and VantaroCLI compiles the project
+(skipped, saying why, where no such disk can be mounted). A project whose
+views folder is a link out of it, which the compile refuses: the program
+says so when it opens the project, and writes nothing there."""
 import os
 import shutil
 import subprocess
@@ -13,7 +15,16 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, wait_for, PATIENCE  # noqa: E402
+from desktop import Desktop, ExampleTest, wait_for, PATIENCE  # noqa: E402
+
+
+def contents(folder):
+    """The bytes of every file of folder, by name."""
+    files = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), 'rb') as f:
+            files[name] = f.read()
+    return files
 
 
 class ExFatDisk:
@@ -139,6 +150,46 @@ class ExFatRenameTest(unittest.TestCase):
                              text=True, env=d.environment(), timeout=PATIENCE * 10)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertNotIn('Missing view file', run.stdout)
+
+
+class LinkedViewsTest(ExampleTest):
+    def window_saying(self, fragment):
+        """A window other than the main one that shows a text holding
+        fragment, or None."""
+        d = self.desktop
+        for i in range(d.app.childCount):
+            window = d.app.getChildAtIndex(i)
+            if window is None or window.name == 'Quorvel Vantaro':
+                continue
+            for acc in d._walk(window):
+                try:
+                    if fragment in (acc.name or ''):
+                        return window
+                except Exception:
+                    continue
+        return None
+
+    def test_a_views_folder_linked_out_is_named_at_open_and_nothing_is_saved_there(self):
+        d = self.desktop
+        views = os.path.join(self.project, '__project', 'views')
+        elsewhere = os.path.join(d.home, 'elsewhere')
+        shutil.move(views, elsewhere)
+        os.symlink(elsewhere, views)
+        before = contents(elsewhere)
+        d.start(self.kov)
+        said = wait_for(lambda: self.window_saying('which a compile never reads'), what='the warning at open')
+        d.click(d.find('OK', role='push button', within=said))
+        wait_for(lambda: self.window_saying('which a compile never reads') is None, what='the warning closed')
+        # An edit, and Ctrl+S: refused, naming the link; nothing written there.
+        surface = d.find('Main design surface')
+        d.click(surface, 352, 10)
+        d.key('ctrl+a')
+        d.key('Delete')
+        d.key('ctrl+s')
+        refused = wait_for(lambda: self.window_saying('are not saved through it'), what='the save refused')
+        d.click(d.find('OK', role='push button', within=refused))
+        self.assertEqual(contents(elsewhere), before)
+        self.assertTrue(os.path.islink(views))
 
 
 if __name__ == '__main__':
