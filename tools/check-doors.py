@@ -111,6 +111,12 @@ ALLOWED = [
      "a removed view's file, only while it is the version the app read or wrote (TFileStamps)"),
     ('designtime/project/appmodule_views.cpp', 'TFileStamps::VersionOnDisk(ViewFile)',
      "the version on disk of a removed view's file, looked at before it is removed"),
+    ('shared/fileidentity.cpp', 'Reopened = ::open(Self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)',
+     "a file a door holds open for writing, opened for reading by the system's own name of that handle to "
+     "take the digest of its bytes; no name of the tree is followed"),
+    ('designtime/project/appmodule_views.cpp', 'TSysUtils::AreOneFile(ViewFile, View->FilePath())',
+     "whether a removed view's file is one file with a view's own (another spelling of its name), looked at "
+     "before it is removed; nothing is read or changed"),
 ]
 
 COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/project/*.cpp',

@@ -28,7 +28,13 @@
 # Knobs (environment): BENCH_ROUNDS (default 5), BENCH_VIEWS (100),
 # BENCH_CONTROLS (30), BENCH_FUNCTIONS (50), BENCH_DIR (folder of the rounds;
 # default /dev/shm when writable), BENCH_DISK_ROUNDS (3; 0 leaves the disk
-# out). Targets: warm at most a quarter of cold, one view at most a third of
+# out), BENCH_EXFAT_ROUNDS (3; 0 leaves exFAT out).
+#
+# On exFAT (a USB stick or card; here exfat-fuse on a loop image of the
+# disk folder, mounted in a mount namespace of its own, as root) the change
+# time is the modification time, so a source is current only by a digest of
+# its bytes: cold and warm compiles there are printed with their ratio, a
+# figure reported beside the targets, not held to them. Targets: warm at most a quarter of cold, one view at most a third of
 # cold; on an otherwise idle 8-core machine cold at most 300 ms, warm at
 # most 60 ms, platforms at most 1,200 ms; peak memory under 100 MB. A compile
 # that fails (exit code, no "Success.") or whose output misses the edit
@@ -41,6 +47,7 @@ views=${BENCH_VIEWS:-100}
 controls=${BENCH_CONTROLS:-30}
 functions=${BENCH_FUNCTIONS:-50}
 disk_rounds=${BENCH_DISK_ROUNDS:-3}
+exfat_rounds=${BENCH_EXFAT_ROUNDS:-3}
 disk_dir=${TMPDIR:-/tmp}
 if [[ -n ${BENCH_DIR:-} ]]; then
   mem_dir=$BENCH_DIR
@@ -202,6 +209,57 @@ if ((disk_rounds > 0)) && [[ $(stat -f -c %T "$disk_dir") != "$(stat -f -c %T "$
   done
 fi
 
+# Cold and warm compiles on exFAT: each line of the child's output is one
+# round's "cold warm" in milliseconds; "skipped: why" when nothing can be
+# mounted here.
+exfat=() exfat_warm=() exfat_skipped=
+if ((exfat_rounds > 0)); then
+  exfat_work=$(mktemp -d "$disk_dir/vantaro-bench-exfat.XXXXXX")
+  trap 'rm -rf "$work" ${disk_work:+"$disk_work"} "$exfat_work"' EXIT
+  rm -rf "$project/__cache" "$project/compiled"
+  exfat_out=$(unshare --mount --propagation private bash -c '
+    set -u
+    cli=$1 project=$2 dir=$3 rounds=$4
+    [[ $(id -u) == 0 ]] || { echo "skipped: it needs root to mount a disk image"; exit 0; }
+    command -v mkfs.exfat >/dev/null && command -v mount.exfat-fuse >/dev/null ||
+      { echo "skipped: exfatprogs and exfat-fuse are missing (tools/debian-packages.txt)"; exit 0; }
+    truncate -s 1G "$dir/disk.img" && mkfs.exfat "$dir/disk.img" >/dev/null ||
+      { echo "skipped: no exFAT image could be made in $dir"; exit 0; }
+    loop=$(losetup -f --show "$dir/disk.img" 2>/dev/null) || { echo "skipped: no loop device"; exit 0; }
+    mkdir -p "$dir/disk"
+    mount.exfat-fuse "$loop" "$dir/disk" >/dev/null 2>&1 || { losetup -d "$loop"; echo "skipped: exFAT cannot be mounted here"; exit 0; }
+    trap "umount \"$dir/disk\"; losetup -d $loop" EXIT
+    cp -r "$project" "$dir/disk/project"
+    # Settled on the clock of whole seconds exFAT keeps: what the compiles
+    # read is then current for the next.
+    sleep 2.2
+    kov=$dir/disk/project/Bench.kov
+    run() {
+      local start end
+      start=${EPOCHREALTIME//[!0-9]/}
+      "$cli" "$kov" </dev/null >"$dir/out.txt" 2>&1 && grep -q ":: Success\.$" "$dir/out.txt" ||
+        { echo "failed: $(tail -n 5 "$dir/out.txt" | tr "\n" " ")"; exit 0; }
+      end=${EPOCHREALTIME//[!0-9]/}
+      ms=$(((end - start) / 1000))
+    }
+    run
+    for _ in $(seq 1 "$rounds"); do
+      rm -rf "$dir/disk/project/__cache" "$dir/disk/project/compiled"
+      run; cold=$ms
+      run; warm=$ms
+      echo "$cold $warm"
+    done
+  ' bench "$cli" "$project" "$exfat_work" "$exfat_rounds")
+  case $exfat_out in
+    skipped:*) exfat_skipped=${exfat_out#skipped: } ;;
+    failed:*) echo "compiler: a compile on exFAT failed: ${exfat_out#failed: }" >&2; exit 1 ;;
+    *)
+      while read -r c w; do exfat+=("$c") exfat_warm+=("$w"); done <<< "$exfat_out"
+      ;;
+  esac
+  rm -rf "$exfat_work"
+fi
+
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 cold_ms=$(median <<< "${cold[*]}")
 bundle_ms=$(median <<< "${bundles[*]}")
@@ -239,6 +297,17 @@ if ((${#disk[@]})); then
   disk_ms=$(median <<< "${disk[*]}")
   printf '  %-10s %7.0f ms   %s   on %s: %s x the cold compile in memory\n' "disk cold" "$disk_ms" "${disk[*]}" \
     "$(fs_of "$disk_work")" "$(ratio "$disk_ms" "$cold_ms")"
+fi
+
+if ((${#exfat[@]})); then
+  exfat_cold_ms=$(median <<< "${exfat[*]}")
+  exfat_warm_ms=$(median <<< "${exfat_warm[*]}")
+  printf '  %-10s %7.0f ms   %s   on exFAT (exfat-fuse on a loop image): %s x the cold compile in memory\n' \
+    "exFAT cold" "$exfat_cold_ms" "${exfat[*]}" "$(ratio "$exfat_cold_ms" "$cold_ms")"
+  printf '  %-10s %7.0f ms   %s   warm/cold on exFAT %s (every source known by a digest of its bytes; reported)\n' \
+    "exFAT warm" "$exfat_warm_ms" "${exfat_warm[*]}" "$(ratio "$exfat_warm_ms" "$exfat_cold_ms")"
+elif [[ -n $exfat_skipped ]]; then
+  echo "  exFAT      skipped: $exfat_skipped"
 fi
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }' && echo met || echo MISSED; }

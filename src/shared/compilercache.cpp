@@ -1,5 +1,6 @@
 #include "shared/compilercache.h"
 
+#include "shared/compilernames.h"
 #include "shared/compilertext.h"
 #include "shared/exceptions.h"
 #include "shared/outputdoor.h"
@@ -35,7 +36,10 @@ bool TCompilerCache::IsCacheFileHead(const QByteArray& Head)
 int TCompilerCache::RemoveWrittenFiles(TOutputDoor& Door, const QString& CacheDir, bool AndFolder, int* Removed,
                                        TFileFailure* Failure)
 {
-  if (const int Error = Door.RemoveWrittenFiles(CacheDir, &IsCacheFileHead, Removed, {}, Failure))
+  // Named as the compile names its files, and begun as it begins them: a
+  // copy the user made of a fragment ("home_view.js.orig") begins so too.
+  if (const int Error = Door.RemoveWrittenFiles(CacheDir, &IsCacheFileHead, Removed, &TCompilerNames::IsCacheFileName,
+                                                Failure))
     return Error;
   return AndFolder ? Door.RemoveEmptyFolder(CacheDir) : 0;
 }

@@ -81,8 +81,9 @@ public:
   // Whether Head, the first bytes of a file, begins as every cache file
   // the compiler writes.
   static bool IsCacheFileHead(const QByteArray& Head);
-  // Removes every file a compile wrote in the cache folder CacheDir
-  // (IsCacheFileHead) through Door, from the folder it holds open, and,
+  // Removes every file a compile wrote in the cache folder CacheDir (named
+  // as it names them, TCompilerNames::IsCacheFileName, and begun as they
+  // begin, IsCacheFileHead) through Door, from the folder it holds open, and,
   // with AndFolder, the folder too when nothing else is in it: the one way
   // a cache is started afresh (a cache of another project file, /fresh,
   // the environment's "Delete app cache"). The user's files there stay,

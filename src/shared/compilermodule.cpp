@@ -91,7 +91,7 @@ void TCompilerModule::CompileFromFile(const QString& AppFilePath, const QString&
   TInputDoor::TLink ProjectLink;
   if (TInputDoor::Look(FAppProjectDirPath, SourceFolders(), &ProjectLink) != TInputDoor::TKind::Folder) {
     DoError(ProjectLink.IsEmpty() ? QStringLiteral("Missing app project directory")
-                                  : TInputDoor::LeftOutText(ProjectLink));
+                                  : TInputDoor::LeftOutText(ProjectLink, ProjectFolder()));
     return;
   }
 
@@ -449,7 +449,7 @@ QString TCompilerModule::ReadTextFile(const QString& FilePath, const QStringList
     ReportLeftOutLink(Link);
   if (Error != 0)
     throw EFileError(Format(QStringLiteral("Cannot open file \"%s\": %s"),
-                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link)
+                            {FilePath, Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link, ProjectFolder())
                                                                     : TOutputDoor::ErrorText(Error)}));
   return TCompilerText::DecodeFile(Bytes);
 }
@@ -641,7 +641,16 @@ QString TCompilerModule::ProjectPicture(const QString& Text)
 void TCompilerModule::ReportLeftOutLink(const TInputDoor::TLink& Link)
 {
   MarkFailed();
-  DoError(TInputDoor::LeftOutText(Link));
+  DoError(TInputDoor::LeftOutText(Link, ProjectFolder()));
+}
+
+TInputDoor::TKind TCompilerModule::LookAtSource(const QString& Path, const QStringList& Within)
+{
+  TInputDoor::TLink Link;
+  const TInputDoor::TKind Kind = TInputDoor::Look(Path, Within, &Link);
+  if (!Link.IsEmpty())
+    ReportLeftOutLink(Link);
+  return Kind;
 }
 
 void TCompilerModule::ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links)
@@ -707,7 +716,8 @@ bool TCompilerModule::CopyPlanned(const TInputDoor::TPlan& Plan, const QString& 
       if (Error == TInputDoor::Refused)
         ReportLeftOutLink(Link);
       Copied = Fail(Plan.PathOf(*File),
-                    Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link) : TOutputDoor::ErrorText(Error));
+                    Error == TInputDoor::Refused ? TInputDoor::LeftOutText(Link, ProjectFolder())
+                                                 : TOutputDoor::ErrorText(Error));
       continue;
     }
     const QString To = Folder + QLatin1Char('/') + File->Target;

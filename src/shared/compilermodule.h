@@ -263,6 +263,11 @@ private:
   QString ProjectPicture(const QString& Text);
   // Each an error naming a link left out of a read; the run fails.
   void ReportLeftOutLink(const TInputDoor::TLink& Link);
+  // What a read of Path would find (TInputDoor::Look): a link that leads
+  // out of its folder is reported (ReportLeftOutLink) and found Missing,
+  // never left out without a word: the plug-ins, themes and template of the
+  // user folder are looked at so as the project's files are.
+  TInputDoor::TKind LookAtSource(const QString& Path, const QStringList& Within);
   void ReportLeftOutLinks(const std::vector<TInputDoor::TLink>& Links);
   // Opens the file Path for a copy or a read through the input door (links
   // may lead into the project folder or Within), reporting a link left out.

@@ -413,7 +413,7 @@ void TCompilerModule::PrepareFolders()
         return;
       const QString Source = WithoutTrailingSlash(Plugin->DirPath + Entry);
       const QString Name = TAppFileNames::LandingName(Source);
-      if (Name.isEmpty() || TInputDoor::Look(Source, {ProjectFolder(), Plugin->DirPath}) != TInputDoor::TKind::Folder)
+      if (Name.isEmpty() || LookAtSource(Source, {ProjectFolder(), Plugin->DirPath}) != TInputDoor::TKind::Folder)
         continue;
       const QString PluginFilesDir = GetPluginOutputDir(*Plugin, QStringLiteral("files"));
       // The copy lands under the entry's last component, so that is where

@@ -33,6 +33,10 @@ void LookAtViewFile(TViewFile& File, const QStringList& Within)
     // A file changed in the step of its clock that the look began in may
     // change again unseen: nothing is current of it.
     File.Looked = TFileIdentity::AsRead(Status, Began);
+    // Where the file system keeps no change time of its own, the file is
+    // known by its bytes too, as its read would know it.
+    if (File.Looked.Known)
+      File.Looked = TFileIdentity::OfFile(Source.Handle(), Status);
   } else {
     File.Exists = Error != ENOENT;
   }

@@ -1,5 +1,7 @@
 #include "shared/compilernames.h"
 
+#include <QRegularExpression>
+
 #include "shared/compilertext.h"
 #include "shared/i18nmodule.h"
 #include "shared/inputdoor.h"
@@ -991,6 +993,31 @@ bool TCompilerNames::IsUnitCacheFileName(const QString& FileName, const QString&
       return true;
   }
   return false;
+}
+
+bool TCompilerNames::IsCacheFileName(const QString& FileName)
+{
+  static const QRegularExpression Record(QStringLiteral("^@[a-z]+\\.(txt|json)$"));
+  if (Record.match(FileName).hasMatch())
+    return true;
+  const qsizetype Kind = FileName.lastIndexOf(QLatin1Char('_'));
+  if (Kind <= 0)
+    return false;
+  const QString Stem = FileName.left(Kind);
+  const QString Tail = FileName.mid(Kind + 1);
+  if (Tail == QLatin1String("function.js"))
+    return IsIdentifier(Stem);
+  if (Tail == QLatin1String("language.js")) {
+    static const QRegularExpression Code(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*$"));
+    return Code.match(Stem).hasMatch();
+  }
+  // "<Unit>_<Kind>" or "<Unit>-<Control>_<Kind>": an identifier holds no
+  // '-', so the first one ends the unit's name.
+  const qsizetype Dash = Stem.indexOf(QLatin1Char('-'));
+  if (Dash < 0)
+    return IsIdentifier(Stem) && IsUnitCacheFileName(FileName, Stem);
+  const QString Unit = Stem.left(Dash);
+  return IsIdentifier(Unit) && IsUnitCacheFileName(FileName, Unit);
 }
 
 } // namespace Vantaro::Shared

@@ -134,6 +134,12 @@ public:
   // named above. No other unit's name is one of them, whatever its name
   // begins with.
   static bool IsUnitCacheFileName(const QString& FileName, const QString& UnitName);
+  // Whether FileName is a name the compile gives a file of its cache
+  // folder: a fragment of a unit or control (above), of a function
+  // ("<Function>_function.js") or of a language ("<Code>_language.js"), or
+  // one of the compile's records ("@<word>.txt", "@<word>.json"). A copy of
+  // one under a name of the user's ("home_view.js.orig") is none.
+  static bool IsCacheFileName(const QString& FileName);
 };
 
 } // namespace Vantaro::Shared

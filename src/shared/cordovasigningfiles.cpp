@@ -82,7 +82,7 @@ void TCordovaProjectWriter::WriteElectronSettingsJson(pugi::xml_node Electron)
     const QString DefaultPath = TProgramPaths::GetDefaultElectronSettingJsonPath();
     // Cordova reads the file as JSON whenever config.xml names it: with no
     // settings at all it must still be an (empty) object, not an empty file.
-    Settings = TInputDoor::Look(DefaultPath, {}) == TInputDoor::TKind::File ? FCompiler.ReadTextFile(DefaultPath)
+    Settings = FCompiler.LookAtSource(DefaultPath, {}) == TInputDoor::TKind::File ? FCompiler.ReadTextFile(DefaultPath)
                                                                              : QStringLiteral("{}");
   }
   FCompiler.WriteOutputJsonFile(QStringLiteral("cordova/electron_settings.json"), Settings);

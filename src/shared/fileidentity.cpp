@@ -1,8 +1,15 @@
 #include "shared/fileidentity.h"
 
+#include <QCryptographicHash>
 #include <QList>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace Vantaro::Shared {
 
@@ -19,6 +26,44 @@ qint64 Nanoseconds(const struct timespec& Time)
   return qint64(Time.tv_sec) * NanosecondsPerSecond + qint64(Time.tv_nsec);
 }
 
+constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_160;
+
+// What the type of a file system tells of its change time.
+enum class TChangeTime { Own, None, Unknown };
+
+TChangeTime ChangeTimeOfType(unsigned long Type)
+{
+  switch (Type) {
+  case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+  case XFS_SUPER_MAGIC:
+  case BTRFS_SUPER_MAGIC:
+  case TMPFS_MAGIC:
+  case RAMFS_MAGIC:
+  case OVERLAYFS_SUPER_MAGIC:
+  case F2FS_SUPER_MAGIC:
+  case NFS_SUPER_MAGIC:
+  case 0x2FC12FC1: // ZFS
+  case 0xCA451A4E: // bcachefs
+    return TChangeTime::Own;
+  case MSDOS_SUPER_MAGIC: // FAT of every width, vfat included
+  case EXFAT_SUPER_MAGIC:
+    return TChangeTime::None;
+  default:
+    return TChangeTime::Unknown;
+  }
+}
+
+// Asked of the file system at every look (one call, no disk read): a
+// device number names another file system once a stick is swapped for
+// another on the same port, so no answer is kept.
+TChangeTime ChangeTimeOf(int Fd)
+{
+  struct statfs System{};
+  if (::fstatfs(Fd, &System) != 0)
+    return TChangeTime::Unknown;
+  return ChangeTimeOfType(static_cast<unsigned long>(System.f_type));
+}
+
 } // namespace OWN
 } // namespace
 
@@ -33,6 +78,90 @@ TFileIdentity TFileIdentity::Of(const struct stat& Status)
   Identity.ModifiedNanoseconds = qint64(Status.st_mtim.tv_nsec);
   Identity.ChangedSeconds = qint64(Status.st_ctim.tv_sec);
   Identity.ChangedNanoseconds = qint64(Status.st_ctim.tv_nsec);
+  return Identity;
+}
+
+bool TFileIdentity::KeepsChangeTime(int Fd, const struct stat& Status)
+{
+  return Of(Status).KeepsChangeTime(Fd);
+}
+
+bool TFileIdentity::KeepsChangeTime(int Fd) const
+{
+  switch (OWN::ChangeTimeOf(Fd)) {
+  case OWN::TChangeTime::Own: return true;
+  case OWN::TChangeTime::None: return false;
+  case OWN::TChangeTime::Unknown: break;
+  }
+  // A file system that keeps a change time of its own moves it at every
+  // change after the file was written (a new name, new permissions, a time
+  // set back), so it is one moment with the modification time only until
+  // then; one that keeps none shows the two as one always.
+  return ChangedSeconds != ModifiedSeconds || ChangedNanoseconds != ModifiedNanoseconds;
+}
+
+QByteArray TFileIdentity::DigestOf(QByteArrayView Bytes)
+{
+  return QCryptographicHash::hash(Bytes, OWN::DigestAlgorithm).toHex();
+}
+
+void TFileIdentity::TakeDigest(const QByteArray& Bytes)
+{
+  Digest = Bytes;
+  Inode = 0;
+}
+
+QByteArray TFileIdentity::DigestOfFile(int Fd, qint64* Read)
+{
+  // A handle open for writing only (a file just written) is read through
+  // one opened for reading from it: the same file, whatever its name now.
+  int ReadFd = Fd;
+  int Reopened = -1;
+  const int Flags = ::fcntl(Fd, F_GETFL);
+  if (Flags >= 0 && (Flags & O_ACCMODE) == O_WRONLY) {
+    const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Fd);
+    Reopened = ::open(Self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Reopened < 0)
+      return QByteArray();
+    ReadFd = Reopened;
+  }
+  QCryptographicHash Hash(OWN::DigestAlgorithm);
+  QByteArray Buffer(qsizetype(1) << 16, Qt::Uninitialized);
+  off_t At = 0;
+  bool Failed = false;
+  while (true) {
+    const ssize_t Got = ::pread(ReadFd, Buffer.data(), size_t(Buffer.size()), At);
+    if (Got < 0 && errno == EINTR)
+      continue;
+    if (Got < 0) {
+      Failed = true;
+      break;
+    }
+    if (Got == 0)
+      break;
+    Hash.addData(QByteArrayView(Buffer.constData(), qsizetype(Got)));
+    At += Got;
+  }
+  if (Reopened >= 0)
+    ::close(Reopened);
+  if (Failed)
+    return QByteArray();
+  if (Read)
+    *Read = qint64(At);
+  return Hash.result().toHex();
+}
+
+TFileIdentity TFileIdentity::OfFile(int Fd, const struct stat& Status)
+{
+  TFileIdentity Identity = Of(Status);
+  if (Identity.KeepsChangeTime(Fd))
+    return Identity;
+  qint64 Read = 0;
+  const QByteArray Digest = DigestOfFile(Fd, &Read);
+  struct stat After;
+  if (Digest.isEmpty() || ::fstat(Fd, &After) != 0 || Of(After) != Identity || Read != Identity.Size)
+    return TFileIdentity();
+  Identity.TakeDigest(Digest);
   return Identity;
 }
 
@@ -114,13 +243,15 @@ QByteArray TFileIdentity::Key() const
   Key += QByteArray::number(Device, 16) + ':' + QByteArray::number(Inode, 16) + ':' + QByteArray::number(Size) + ':' +
          QByteArray::number(ModifiedSeconds) + '.' + QByteArray::number(ModifiedNanoseconds) + ':' +
          QByteArray::number(ChangedSeconds) + '.' + QByteArray::number(ChangedNanoseconds);
+  if (!Digest.isEmpty())
+    Key += ':' + Digest;
   return Key;
 }
 
 TFileIdentity TFileIdentity::FromKey(const QByteArray& Key)
 {
   const QList<QByteArray> Parts = Key.split(':');
-  if (Parts.size() != 5)
+  if (Parts.size() != 5 && Parts.size() != 6)
     return TFileIdentity();
   const QList<QByteArray> Modified = Parts.at(3).split('.');
   const QList<QByteArray> Changed = Parts.at(4).split('.');
@@ -138,6 +269,11 @@ TFileIdentity TFileIdentity::FromKey(const QByteArray& Key)
   for (const bool Read : Ok)
     if (!Read)
       return TFileIdentity();
+  if (Parts.size() == 6) {
+    Identity.Digest = Parts.at(5);
+    if (Identity.Digest.isEmpty() || QByteArray::fromHex(Identity.Digest).toHex() != Identity.Digest)
+      return TFileIdentity();
+  }
   Identity.Known = true;
   return Identity;
 }

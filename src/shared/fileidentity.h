@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <ctime>
@@ -26,6 +27,13 @@ namespace Vantaro::Shared {
 // version only once that step lay behind the moment the read began
 // (ReadSettled); until then it is read again at the next compile, as
 // version-control tools treat racily clean files.
+//
+// Some file systems keep no change time of their own: on FAT and exFAT (USB
+// sticks, cards) the change time is the modification time, which touch,
+// cp -p, rsync -a and unzip set back. There a file rewritten with as many
+// bytes and its old time put back keeps every part of the identity above,
+// so an identity taken there also holds a digest of the file's bytes, read
+// through the handle it was taken from (Digest; see OfFile).
 struct TFileIdentity
 {
   // False for no identity: nothing was looked at, or what was read may
@@ -38,8 +46,40 @@ struct TFileIdentity
   qint64 ModifiedNanoseconds = 0;
   qint64 ChangedSeconds = 0;
   qint64 ChangedNanoseconds = 0;
+  // A digest of the file's bytes (DigestOf) where its file system keeps no
+  // change time of its own (KeepsChangeTime false); empty elsewhere. Such
+  // an identity holds no inode (Inode 0): those file systems number a file
+  // by its name or its place in the folder (FAT, and exFAT through FUSE,
+  // give each name looked up a number of its own), so the number of a file
+  // renamed into its place differs from the one a later look gives it.
+  QByteArray Digest;
 
+  // The parts the system shows of a file of Status: no digest. Where the
+  // file system keeps no change time of its own, an identity of these parts
+  // alone equals no identity OfFile takes there.
   static TFileIdentity Of(const struct stat& Status);
+  // Of(Status) of the open regular file Fd, with the digest of its bytes
+  // read through Fd where its file system keeps no change time of its own;
+  // none when those bytes cannot be read, or when the file changed while
+  // they were read.
+  static TFileIdentity OfFile(int Fd, const struct stat& Status);
+  // Whether the file system of the open file Fd (of Status) keeps a change
+  // time that only the system sets: known by the file system's type (the
+  // ext family, XFS, Btrfs, tmpfs, overlays, ZFS, F2FS, NFS: yes; FAT and
+  // exFAT: no); of any other type (FUSE, shares) only where the change time
+  // of Status differs from its modification time, which no file system
+  // without a change time of its own shows.
+  static bool KeepsChangeTime(int Fd, const struct stat& Status);
+  // KeepsChangeTime of the file of this identity, open as Fd.
+  bool KeepsChangeTime(int Fd) const;
+  // The digest an identity holds of Bytes.
+  static QByteArray DigestOf(QByteArrayView Bytes);
+  // This identity known by Digest, a digest of its bytes (see Digest).
+  void TakeDigest(const QByteArray& Digest);
+  // DigestOf the bytes of the open regular file Fd (open for reading, or
+  // for writing only), read from its start (its offset left as it was);
+  // empty when they cannot be read.
+  static QByteArray DigestOfFile(int Fd, qint64* Read = nullptr);
   // Of(Status), looked at or read from at Began (Clock) or later; none
   // while a write in the step of the file's last change could still leave
   // every part of it as it is (Settled).
@@ -67,7 +107,8 @@ struct TFileIdentity
   static bool ReadSettled(const std::function<bool(struct stat& Before, struct stat& After)>& ReadOnce,
                           TFileIdentity& Identity);
   // The identity as one line of ASCII ("" when not Known): what a cache
-  // file keeps of the source it was made from.
+  // file keeps of the source it was made from. The digest, where there is
+  // one, is its last field.
   QByteArray Key() const;
   // The identity Key gave (none for any other text).
   static TFileIdentity FromKey(const QByteArray& Key);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -216,24 +217,39 @@ TInputDoor::TSource::~TSource()
 }
 
 TInputDoor::TSource::TSource(TSource&& Other) noexcept
-    : FHandle(std::exchange(Other.FHandle, -1)), FIdentity(Other.FIdentity)
+    : FHandle(std::exchange(Other.FHandle, -1)), FIdentity(Other.FIdentity), FWhole(Other.FWhole)
 {
 }
 
 TInputDoor::TSource& TInputDoor::TSource::operator=(TSource&& Other) noexcept
 {
   if (this != &Other) {
-    Take(std::exchange(Other.FHandle, -1), Other.FIdentity);
+    Take(std::exchange(Other.FHandle, -1), Other.FIdentity, Other.FWhole);
   }
   return *this;
 }
 
-void TInputDoor::TSource::Take(int Handle, const TFileIdentity& Identity)
+void TInputDoor::TSource::Take(int Handle, const TFileIdentity& Identity, bool Whole)
 {
   if (FHandle >= 0)
     ::close(FHandle);
   FHandle = Handle;
   FIdentity = Identity;
+  FWhole = Whole;
+}
+
+const TFileIdentity& TInputDoor::TSource::Identity() const
+{
+  // The bytes are read only when a copy's currency is asked: a source that
+  // is read whole anyway (a view file) takes its digest from that read.
+  if (!FWhole && FHandle >= 0 && !FIdentity.KeepsChangeTime(FHandle)) {
+    struct stat Status;
+    FIdentity = ::fstat(FHandle, &Status) == 0 && TFileIdentity::Of(Status) == FIdentity
+                  ? TFileIdentity::OfFile(FHandle, Status)
+                  : TFileIdentity();
+  }
+  FWhole = true;
+  return FIdentity;
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -243,6 +259,10 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
   Link = {};
   Source = TSource();
   OWN::TInputWay Way;
+  const auto Named = qScopeGuard([&Link, &Way] {
+    if (!Link.IsEmpty())
+      Link.Folder = Way.Base.Base;
+  });
   if (const int Error = OWN::OpenWay(OWN::InputClean(Path), Within, 1, Way, Link))
     return Error;
   TFileHandle File;
@@ -251,7 +271,7 @@ int TInputDoor::Open(const QString& Path, const QStringList& Within, TSource& So
   struct stat Status;
   if (::fstat(File.Get(), &Status) != 0)
     return errno;
-  Source.Take(File.Release(), TFileIdentity::Of(Status));
+  Source.Take(File.Release(), TFileIdentity::Of(Status), false);
   return 0;
 }
 
@@ -292,7 +312,7 @@ bool TInputDoor::ReadSource(const QString& Path, const QStringList& Within, qint
     TSource Source;
     const int Code = Open(Path, Within, Source, Link);
     if (Code != 0) {
-      Error = Code == Refused ? LeftOutText(Link) : TSysUtils::ReadFailureText(Code);
+      Error = Code == Refused ? LeftOutText(Link, Within.value(0)) : TSysUtils::ReadFailureText(Code);
       return -1;
     }
     return std::exchange(Source.FHandle, -1);
@@ -300,7 +320,7 @@ bool TInputDoor::ReadSource(const QString& Path, const QStringList& Within, qint
   return TSysUtils::ReadRegularFile(OpenSource, MaxSize, Bytes, Reason, Identity);
 }
 
-QString TInputDoor::LeftOutText(const TLink& Link)
+QString TInputDoor::LeftOutText(const TLink& Link, const QString& ProjectFolder)
 {
   switch (Link.Kind) {
   case TLink::TKind::Folder:
@@ -313,6 +333,12 @@ QString TInputDoor::LeftOutText(const TLink& Link)
                   {Link.Path});
   case TLink::TKind::Outside: break;
   }
+  // The plug-ins, themes and template of the user folder are the user's,
+  // not the project's: the folder the link leads out of is named.
+  if (!Link.Folder.isEmpty() && (ProjectFolder.isEmpty() || Link.Folder != OWN::InputClean(ProjectFolder)))
+    return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the folder \"%s\", which a "
+                                           "compile never reads: it is left out.")),
+                  {Link.Path, Link.Folder});
   return Format(Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, which a compile "
                                          "never reads: it is left out.")),
                 {Link.Path});
@@ -352,6 +378,10 @@ TInputDoor::TKind TInputDoor::Look(const QString& Path, const QStringList& Withi
 {
   TLink Found;
   OWN::TInputWay Way;
+  const auto Named = qScopeGuard([&Link, &Way] {
+    if (Link && !Link->IsEmpty())
+      Link->Folder = Way.Base.Base;
+  });
   const QString Target = OWN::InputClean(Path);
   int Error = OWN::OpenWay(Target, Within, 1, Way, Found);
   struct stat Status;
@@ -388,6 +418,10 @@ QString TInputDoor::Admit(const QString& Path, const QStringList& Within, TLink&
   Link = {};
   const QString Target = OWN::InputClean(Path);
   OWN::TInputWay Way;
+  const auto Named = qScopeGuard([&Link, &Way] {
+    if (!Link.IsEmpty())
+      Link.Folder = Way.Base.Base;
+  });
   int Error = OWN::OpenWay(Target, Within, 1, Way, Link);
   if (Error == EISDIR)
     Error = OWN::OpenWay(Target, Within, 0, Way, Link);
@@ -445,6 +479,31 @@ QString TInputDoor::TPlan::PathOf(const TFile& File) const
 namespace {
 namespace OWN {
 
+// The identity of the regular file of Status that the handle Fd (O_PATH
+// will do) or the entry Name of the folder Folder (of FolderStatus) is:
+// where its file system keeps no change time of its own, with the digest of
+// its bytes, read through a handle opened for that from Fd.
+TFileIdentity PlannedIdentity(int Folder, const struct stat& FolderStatus, const QByteArray& Name, int Fd,
+                              const struct stat& Status)
+{
+  // The file's own file system is its folder's, but for a file mounted
+  // there on its own.
+  if (Fd < 0 && Status.st_dev == FolderStatus.st_dev && TFileIdentity::KeepsChangeTime(Folder, Status))
+    return TFileIdentity::Of(Status);
+  TFileHandle Path(Fd < 0 ? ::openat(Folder, Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+  const int Handle = Fd < 0 ? Path.Get() : Fd;
+  if (Handle < 0)
+    return TFileIdentity();
+  if (TFileIdentity::KeepsChangeTime(Handle, Status))
+    return TFileIdentity::Of(Status);
+  const QByteArray Self = "/proc/self/fd/" + QByteArray::number(Handle);
+  TFileHandle Read(::open(Self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat Now;
+  if (Read.Get() < 0 || ::fstat(Read.Get(), &Now) != 0 || TFileIdentity::Of(Now) != TFileIdentity::Of(Status))
+    return TFileIdentity();
+  return TFileIdentity::OfFile(Read.Get(), Now);
+}
+
 void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed, TInputDoor::TPlan& Plan)
 {
   const QString Here = Relative.isEmpty() ? Plan.Named : Plan.Named + QLatin1Char('/') + Relative.chopped(1);
@@ -473,6 +532,8 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
     }
   }
   std::sort(Names.begin(), Names.end());
+  struct stat FolderStatus{};
+  ::fstat(Folder, &FolderStatus);
   for (const QByteArray& Name : Names) {
     const QString Target = Relative + QFile::decodeName(Name);
     const QString Path = Plan.Named + QLatin1Char('/') + Target;
@@ -489,14 +550,14 @@ void PlanFolder(int Folder, const QString& Relative, const QStringList& Allowed,
       PlanFolder(Below, Target + QLatin1Char('/'), Allowed, Plan);
       ::close(Below);
     } else if (S_ISREG(Status.st_mode)) {
-      Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
+      Plan.Files.push_back({Target, PlannedIdentity(Folder, FolderStatus, Name, -1, Status)});
     } else if (S_ISLNK(Status.st_mode)) {
       TFileHandle Through(::openat(Folder, Name.constData(), O_PATH | O_CLOEXEC));
       // A link that leads nowhere copies nothing.
       if (Through.Get() < 0 || ::fstat(Through.Get(), &Status) != 0)
         continue;
       if (S_ISREG(Status.st_mode) && StaysInside(Through.Get(), Allowed))
-        Plan.Files.push_back({Target, TFileIdentity::Of(Status)});
+        Plan.Files.push_back({Target, PlannedIdentity(Folder, FolderStatus, Name, Through.Get(), Status)});
       else
         Plan.LeftOut.push_back(LinkAt(Path, Through.Get(), Allowed));
     }
@@ -514,8 +575,11 @@ TInputDoor::TPlan TInputDoor::PlanTree(const QString& Folder, const QStringList&
   TLink Link;
   OWN::TInputWay Way;
   const int Error = OWN::OpenWay(Target, Within, 0, Way, Link);
-  if (!Link.IsEmpty())
+  Plan.Base = Way.Base.Base;
+  if (!Link.IsEmpty()) {
+    Link.Folder = Plan.Base;
     Plan.LeftOut.push_back(Link);
+  }
   if (Error != 0)
     return Plan;
   struct stat Status;
@@ -527,6 +591,8 @@ TInputDoor::TPlan TInputDoor::PlanTree(const QString& Folder, const QStringList&
   if (!Where.isEmpty())
     Allowed.append(Where);
   OWN::PlanFolder(Way.Folder.Get(), QString(), Allowed, Plan);
+  for (TLink& Each : Plan.LeftOut)
+    Each.Folder = Plan.Base;
   Plan.Opened = std::make_shared<const TPlanRoot>(Way.Folder.Release(), Allowed);
   return Plan;
 }
@@ -543,6 +609,10 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
 {
   Link = {};
   Source = TSource();
+  const auto Named = qScopeGuard([&Link, this] {
+    if (!Link.IsEmpty())
+      Link.Folder = FPlan.Base;
+  });
   if (!FPlan.Opened)
     return ENOENT;
   const QStringList& Allowed = FPlan.Opened->Allowed();
@@ -592,7 +662,7 @@ int TInputDoor::TTreeReader::Open(const TPlan::TFile& File, TSource& Source, TLi
   struct stat Status;
   if (::fstat(Opened.Get(), &Status) != 0)
     return errno;
-  Source.Take(Opened.Release(), TFileIdentity::Of(Status));
+  Source.Take(Opened.Release(), TFileIdentity::Of(Status), false);
   return 0;
 }
 

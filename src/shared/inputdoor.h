@@ -53,6 +53,9 @@ public:
     // folder inside, which a copy never follows; Other: neither a file nor a
     // folder (a device, a pipe) inside.
     TKind Kind = TKind::Outside;
+    // The folder the read was to stay in (its base: see above), which an
+    // Outside link leads out of.
+    QString Folder;
     bool IsEmpty() const { return Path.isEmpty(); }
   };
 
@@ -69,16 +72,21 @@ public:
     TSource& operator=(const TSource&) = delete;
     bool IsOpen() const { return FHandle >= 0; }
     int Handle() const { return FHandle; }
-    // Its identity as the handle showed it when it was opened.
-    const TFileIdentity& Identity() const { return FIdentity; }
+    // Its identity as the handle showed it when it was opened
+    // (TFileIdentity::OfFile: where the file system keeps no change time of
+    // its own, the bytes are read for it through the handle when it is
+    // first asked for).
+    const TFileIdentity& Identity() const;
     qint64 Size() const { return FIdentity.Size; }
 
   private:
     friend class TInputDoor;
     friend class TTreeReader;
-    void Take(int Handle, const TFileIdentity& Identity);
+    void Take(int Handle, const TFileIdentity& Identity, bool Whole = true);
     int FHandle = -1;
-    TFileIdentity FIdentity;
+    mutable TFileIdentity FIdentity;
+    // Whether FIdentity is whole, the digest taken where it needs one.
+    mutable bool FWhole = true;
   };
 
   // Opens the regular file at Path. 0; ENOENT when nothing is there (a link
@@ -95,11 +103,13 @@ public:
   // file of at most MaxSize bytes, with the identity of what was read when
   // Identity is given), each read opened as Open opens it. False with
   // Reason set (the link's LeftOutText for a link that leads out, which
-  // Link then names).
+  // Link then names; the first of Within is the project folder).
   static bool ReadSource(const QString& Path, const QStringList& Within, qint64 MaxSize, QByteArray& Bytes,
                          QString& Reason, TLink& Link, TFileIdentity* Identity = nullptr);
-  // The message that names a link left out of a read, and what it leads to.
-  static QString LeftOutText(const TLink& Link);
+  // The message that names a link left out of a read, and what it leads to:
+  // for a link out of a folder other than ProjectFolder (the plug-ins,
+  // themes and template of the user folder), that folder too.
+  static QString LeftOutText(const TLink& Link, const QString& ProjectFolder = QString());
 
   // Where Path leads, every link resolved ("" when nothing is there): for
   // telling whether two places are one, never for reading.
@@ -141,6 +151,8 @@ public:
     // The folder read (every link resolved, where the system tells); ""
     // when it was left out or is no folder.
     QString Root;
+    // The base of the read (TLink::Folder).
+    QString Base;
     // The folder as it was asked for, for messages.
     QString Named;
     // Relative to the folder copied, each after its parent.

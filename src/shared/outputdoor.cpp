@@ -437,6 +437,15 @@ int TOutputDoor::CopyFrom(int Source, const QString& Target)
       return Error == 0 && ::fstat(Source, &After) == 0;
     },
     Read);
+  // Where the source's file system keeps no change time of its own, the
+  // source is known by its bytes: those the copy holds, read through its
+  // own handle (a source rewritten while it was copied then has other ones
+  // at the next look, and is copied again).
+  if (Copied && Read.Known && !Read.KeepsChangeTime(Source)) {
+    Read.TakeDigest(TFileIdentity::DigestOfFile(Written.Get()));
+    if (Read.Digest.isEmpty())
+      Read = TFileIdentity();
+  }
   Remember(Target, Copied ? &Written : nullptr, Read);
   return Error;
 }
@@ -654,12 +663,16 @@ int TOutputDoor::ReplaceKept(const QString& Path, const std::function<bool(int H
 
 void TOutputDoor::Remember(const QString& Path, const TFd* Written, const TFileIdentity& Source)
 {
+  // Where the file system keeps no change time of its own, the file as
+  // written is known by its bytes too (TFileIdentity::OfFile).
   struct stat Status;
-  const bool Known = Written && ::fstat(Written->Get(), &Status) == 0;
+  const TFileIdentity File = Written && ::fstat(Written->Get(), &Status) == 0
+                               ? TFileIdentity::OfFile(Written->Get(), Status)
+                               : TFileIdentity();
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
-  if (Known)
-    FOwned.insert(Record, {TFileIdentity::Of(Status), Source});
+  if (File.Known)
+    FOwned.insert(Record, {File, Source});
   else
     FOwned.remove(Record);
 }
@@ -684,14 +697,37 @@ bool TOutputDoor::IsMade(const QString& Path, const TFileIdentity* Source)
   if (::fstatat(Parent->Fd, Where.Parts.last().constData(), &Status, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(Status.st_mode))
     return false;
-  const QString Record = RecordPath(Path);
-  const std::lock_guard<std::mutex> Guard(FLock);
-  const auto Found = FOwned.constFind(Record);
-  if (Found == FOwned.constEnd() || Found->Written != TFileIdentity::Of(Status))
+  // A second name of a file is never the door's, whatever the records say:
+  // every file it writes stands under its one name, and the other name may
+  // lie anywhere.
+  if (Status.st_nlink != 1)
     return false;
+  const QString Record = RecordPath(Path);
+  TOwned Owned;
+  {
+    const std::lock_guard<std::mutex> Guard(FLock);
+    const auto Found = FOwned.constFind(Record);
+    if (Found == FOwned.constEnd())
+      return false;
+    Owned = *Found;
+  }
+  TFileIdentity Now = TFileIdentity::Of(Status);
+  if (!Owned.Written.Digest.isEmpty())
+    Now.TakeDigest(Owned.Written.Digest);
+  if (Owned.Written != Now)
+    return false;
+  // Written where the file system keeps no change time of its own: the
+  // file is the one written only while it holds the bytes written.
+  if (!Owned.Written.Digest.isEmpty()) {
+    TFd File;
+    File.Reset(::openat(Parent->Fd, Where.Parts.last().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || Status.st_nlink != 1 ||
+        TFileIdentity::OfFile(File.Get(), Status) != Owned.Written)
+      return false;
+  }
   // No identity equals another: a source that could not be read whole and
   // settled is never the one of a copy.
-  return !Source || (Source->Known && Found->Source.Known && Found->Source == *Source);
+  return !Source || (Source->Known && Owned.Source.Known && Owned.Source == *Source);
 }
 
 bool TOutputDoor::IsOwned(const QString& Path)

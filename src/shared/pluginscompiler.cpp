@@ -92,7 +92,7 @@ void TPluginsCompiler::PreparePluginsObjects()
     if (M.CheckCancelled())
       return;
     const QString Path = Plugin->DirPath + QLatin1String("scripts/object.js");
-    if (TInputDoor::Look(Path, {Plugin->DirPath}) == TInputDoor::TKind::File)
+    if (M.LookAtSource(Path, {Plugin->DirPath}) == TInputDoor::TKind::File)
       Objects += TCompilerText::Trim(M.ReadTextFile(Path, {Plugin->DirPath})) + QLatin1String("\r\r");
   }
   M.FAppJavascript.Fill(QStringLiteral("//__APP_PLUGINS_OBJECTS__"), Objects);
@@ -110,7 +110,7 @@ void TPluginsCompiler::PreparePluginsControls()
   // every component twice, which stops the page's scripts.
   const QString TemplateDir = TProgramPaths::GetAppTemplateDir();
   for (const char* RelPath : {OWN::PluginsScriptPath, OWN::PluginsStylePath})
-    if (TInputDoor::Look(TemplateDir + QLatin1String(RelPath), {TemplateDir}) != TInputDoor::TKind::File)
+    if (M.LookAtSource(TemplateDir + QLatin1String(RelPath), {TemplateDir}) != TInputDoor::TKind::File)
       M.FDoor->RemoveFile(M.FOutputDirPath + QLatin1String(RelPath));
 
   QString Scripts;
@@ -133,13 +133,13 @@ void TPluginsCompiler::PreparePluginsControls()
       }
       const QString ScriptPath = Plugin->DirPath + QLatin1String("scripts/") + Component->InsertName +
                                  QLatin1String(".control.js");
-      if (TInputDoor::Look(ScriptPath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
+      if (M.LookAtSource(ScriptPath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
         Scripts += M.ReadTextFile(ScriptPath, {Plugin->DirPath});
         HasScripts = true;
       }
       const QString StylePath = Plugin->DirPath + QLatin1String("styles/") + Component->InsertName +
                                 QLatin1String(".control.css");
-      if (TInputDoor::Look(StylePath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
+      if (M.LookAtSource(StylePath, {Plugin->DirPath}) == TInputDoor::TKind::File) {
         Styles += M.ReadTextFile(StylePath, {Plugin->DirPath});
         HasStyles = true;
       }
@@ -203,7 +203,7 @@ QString TPluginsCompiler::GetPluginControlScript(const pugi::xml_node& ControlNo
 
   const QString MethodsPath =
     Component.PluginRef->DirPath + QLatin1String("scripts/") + Component.InsertName + QLatin1String(".methods.js");
-  QString Methods = TInputDoor::Look(MethodsPath, {Component.PluginRef->DirPath}) == TInputDoor::TKind::File
+  QString Methods = M.LookAtSource(MethodsPath, {Component.PluginRef->DirPath}) == TInputDoor::TKind::File
                       ? M.ReadTextFile(MethodsPath, {Component.PluginRef->DirPath})
                       : QString();
   if (!Methods.isEmpty()) {

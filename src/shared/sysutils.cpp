@@ -12,15 +12,19 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <system_error>
 #include <time.h>
 #include <unistd.h>
 
 #include "shared/exceptions.h"
+#include "shared/filehandle.h"
 #include "shared/fileidentity.h"
 #include "shared/i18nmodule.h"
 #include "shared/textformat.h"
@@ -148,6 +152,30 @@ qint64 SizeOfDir(const QString& DirPath, bool IncludeSubdirs, QSet<QString>& Vis
     total += SizeOfDir(dir, true, Visiting);
   Visiting.remove(canonical);
   return total;
+}
+
+// The renames RenameToSpelling made in this process: each takes a hidden
+// name no other one takes.
+std::atomic<quint64> CaseRenames{0};
+
+// Whether the file system of the folder Folder takes a name in another
+// letter case for the same entry: a new hidden file of a name no one used
+// yet (so nothing the system keeps of earlier looks answers) is looked for
+// under that name in capitals, then removed.
+bool ComparesWithoutCase(const QString& Folder)
+{
+  static std::atomic<quint64> Probes{0};
+  const QString Name = QStringLiteral(".vantaro-case-probe-%1-%2").arg(quint64(::getpid()), 0, 16).arg(++Probes);
+  const QByteArray Lower = QFile::encodeName(Folder + QLatin1Char('/') + Name);
+  const QByteArray Upper = QFile::encodeName(Folder + QLatin1Char('/') + Name.toUpper());
+  const int Made = ::open(Lower.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (Made < 0)
+    return false;
+  ::close(Made);
+  struct stat Status;
+  const bool Found = ::stat(Upper.constData(), &Status) == 0;
+  ::unlink(Lower.constData());
+  return Found;
 }
 
 bool SameFile(const QString& Path1, const QString& Path2)
@@ -320,7 +348,7 @@ namespace OWN {
 // one handle; Before and After: what the handle showed before the first
 // byte and after the last. False with Error set as ReadRegularFile says.
 bool ReadRegularFileOnce(const TSysUtils::TOpenToRead& Open, qint64 MaxSize, QByteArray& Bytes, QString& Error,
-                         struct stat& Before, struct stat& After)
+                         struct stat& Before, struct stat& After, bool* KeepsChangeTime = nullptr)
 {
   Bytes.clear();
   Error.clear();
@@ -373,6 +401,8 @@ bool ReadRegularFileOnce(const TSysUtils::TOpenToRead& Open, qint64 MaxSize, QBy
   }
   if (::fstat(Handle, &After) != 0)
     After = Before;
+  if (KeepsChangeTime)
+    *KeepsChangeTime = TFileIdentity::KeepsChangeTime(Handle, Before);
   return true;
 }
 
@@ -408,11 +438,17 @@ bool TSysUtils::ReadRegularFile(const TOpenToRead& Open, qint64 MaxSize, QByteAr
   // The bytes are those of the identity only when nothing changed the file
   // while it was read, and when nothing can change it unseen since
   // (TFileIdentity::ReadSettled).
-  return TFileIdentity::ReadSettled(
+  // Where the file system keeps no change time of its own, the identity
+  // holds the digest of the very bytes read.
+  bool KeepsChangeTime = true;
+  const bool Read = TFileIdentity::ReadSettled(
     [&](struct stat& Before, struct stat& After) {
-      return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After);
+      return OWN::ReadRegularFileOnce(Open, MaxSize, Bytes, Error, Before, After, &KeepsChangeTime);
     },
     *Identity);
+  if (Read && Identity->Known && !KeepsChangeTime)
+    Identity->TakeDigest(TFileIdentity::DigestOf(Bytes));
+  return Read;
 }
 
 QString TSysUtils::GetFileContents(const QString& FilePath)
@@ -596,6 +632,58 @@ bool TSysUtils::CopyFileContent(int In, int Out)
 }
 
 // --- Paths ---------------------------------------------------------------------
+
+bool TSysUtils::AreOneFile(const QString& Path1, const QString& Path2)
+{
+  // Both held open while they are compared: a name given to another file
+  // meanwhile is not taken for the first.
+  const TFileHandle A(::open(QFile::encodeName(Path1).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (A.Get() < 0)
+    return false;
+  const TFileHandle B(::open(QFile::encodeName(Path2).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat First;
+  struct stat Second;
+  if (B.Get() < 0 || ::fstat(A.Get(), &First) != 0 || ::fstat(B.Get(), &Second) != 0 ||
+      First.st_dev != Second.st_dev)
+    return false;
+  if (First.st_ino == Second.st_ino)
+    return true;
+  // A file system in user space (exFAT through FUSE) shows the node of each
+  // name the kernel looked up, one per spelling, not its own file: there
+  // the file system is asked how it compares names, in the folder itself.
+  struct statfs System{};
+  if (::fstatfs(A.Get(), &System) != 0 || System.f_type != FUSE_SUPER_MAGIC)
+    return false;
+  const QFileInfo One(Path1);
+  const QFileInfo Two(Path2);
+  if (One.absolutePath() != Two.absolutePath() || One.fileName().compare(Two.fileName(), Qt::CaseInsensitive) != 0)
+    return false;
+  // One of the two spellings is no entry of the folder: the file system
+  // took it for the other one, as it compares names.
+  const QStringList Listed = QDir(One.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+  if (Listed.contains(One.fileName()) && Listed.contains(Two.fileName()))
+    return false;
+  return OWN::ComparesWithoutCase(One.absolutePath());
+}
+
+int TSysUtils::RenameToSpelling(const QString& From, const QString& To)
+{
+  if (From == To)
+    return 0;
+  const QFileInfo Target(To);
+  const QByteArray Hidden = QFile::encodeName(Target.absolutePath() + QLatin1String("/.") + Target.fileName() +
+                                              QLatin1String(".case-") + QString::number(quint64(::getpid()), 16) +
+                                              QLatin1Char('-') + QString::number(++OWN::CaseRenames));
+  const QByteArray Old = QFile::encodeName(From);
+  if (::rename(Old.constData(), Hidden.constData()) != 0)
+    return errno;
+  if (::rename(Hidden.constData(), QFile::encodeName(To).constData()) != 0) {
+    const int Error = errno;
+    ::rename(Hidden.constData(), Old.constData());
+    return Error;
+  }
+  return 0;
+}
 
 bool TSysUtils::IsSameOrInside(const QString& Path, const QString& Folder)
 {

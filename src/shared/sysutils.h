@@ -163,6 +163,18 @@ public:
   // Whether the clean absolute Path is the folder Folder or lies inside it
   // (compared as written: no link is resolved).
   static bool IsSameOrInside(const QString& Path, const QString& Folder);
+  // Whether the two names lead to one file, as the file system answers for
+  // the handles it opens for them (device and inode), never by their
+  // spelling: on a file system that compares names without letter case
+  // (FAT, exFAT) "about.xml" and "About.xml" are one file. A link is the
+  // entry itself, not what it leads to. False when either is missing.
+  static bool AreOneFile(const QString& Path1, const QString& Path2);
+  // Gives the file From, which AreOneFile says is To, the name To as it is
+  // spelled, in one step for the callers: a file system that compares
+  // names without case keeps the old spelling at a plain rename, so the
+  // file goes through a hidden name of its folder, and back to From should
+  // the second rename fail. 0, or the system's error number.
+  static int RenameToSpelling(const QString& From, const QString& To);
   // BaseDir + '/' + FileName for a relative FileName (backslashes in it read
   // as separators, as in projects written on Windows), else FileName; then
   // "." and ".." resolved without file access. A trailing '/' is kept.

@@ -57,7 +57,7 @@ void TWebExtensionWriter::Run(pugi::xml_node App)
   // installation never leaves a half-made extension behind.
   const QString TemplateDir = TProgramPaths::GetWebExtensionDirPath();
   for (const char* FileName : {"manifest.json", "manifest_firefox.json", "firefox.html", "ReadMe.txt"}) {
-    if (TInputDoor::Look(TemplateDir + QLatin1String(FileName), {TemplateDir}) != TInputDoor::TKind::File) {
+    if (FCompiler.LookAtSource(TemplateDir + QLatin1String(FileName), {TemplateDir}) != TInputDoor::TKind::File) {
       FCompiler.DoError(Format(QStringLiteral("Missing %s template file. Cannot create Web Extension manifests."),
                                {QLatin1String(FileName)}));
       return;

@@ -763,6 +763,55 @@ TEST_F(CliProjectFolder, AGeneratedPictureIsKeptOnlyWhileItIsTheFileTheCompileMa
   }
 }
 
+TEST_F(CliProjectFolder, ACopysRecordNeverVouchesForASecondNameOfAFile)
+{
+  // The record of what a compile copied (__cache/@made.txt) names each copy
+  // by its identity. A second name of a file outside put at a copy's
+  // place, with the record rewritten to its identity (a hand, a sync tool,
+  // a restore of the cache), was taken for the copy, and the app published
+  // the outside file. A second name is refused as everywhere else.
+  const QString Project = CopyOfCompiled(U("vouched"));
+  ExpectSuccess(RunCli({Project}));
+  const QString Records = FolderOf(Project) + U("__cache/@made.txt");
+  QByteArray Text = ReadBytes(Records);
+  QString Copy;
+  for (const QByteArray& Line : Text.split('\n')) {
+    const QList<QByteArray> Fields = Line.trimmed().split('\t');
+    if (Fields.size() == 3 && Fields.at(1).endsWith("hello.css"))
+      Copy = QString::fromUtf8(QByteArray::fromPercentEncoding(Fields.at(1)));
+  }
+  ASSERT_FALSE(Copy.isEmpty()) << Text.toStdString();
+  const QByteArray Source = ReadBytes(FolderOf(Project) + U("files/hello.css"));
+  ASSERT_EQ(ReadBytes(Copy), Source);
+  const QString Outside = FDir.path() + U("/outside.css");
+  WriteBytes(Outside, "body { background: url(OUTSIDE_SECRET); }");
+  ASSERT_TRUE(QFile::remove(Copy));
+  ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Copy).constData()), 0);
+  struct stat Linked;
+  ASSERT_EQ(::stat(QFile::encodeName(Copy).constData(), &Linked), 0);
+  // The identity the record keeps of a file written: device and node in
+  // hexadecimal, size, modification and change times.
+  const QByteArray Forged = QByteArray::number(quint64(Linked.st_dev), 16) + ':' +
+                            QByteArray::number(quint64(Linked.st_ino), 16) + ':' +
+                            QByteArray::number(qint64(Linked.st_size)) + ':' +
+                            QByteArray::number(qint64(Linked.st_mtim.tv_sec)) + '.' +
+                            QByteArray::number(qint64(Linked.st_mtim.tv_nsec)) + ':' +
+                            QByteArray::number(qint64(Linked.st_ctim.tv_sec)) + '.' +
+                            QByteArray::number(qint64(Linked.st_ctim.tv_nsec));
+  QList<QByteArray> Lines = Text.split('\n');
+  for (QByteArray& Line : Lines)
+    if (Line.contains("hello.css\t"))
+      Line = Forged + Line.mid(Line.indexOf('\t'));
+  WriteBytes(Records, Lines.join('\n'));
+
+  ExpectSuccess(RunCli({Project}));
+  struct stat Now;
+  ASSERT_EQ(::lstat(QFile::encodeName(Copy).constData(), &Now), 0);
+  EXPECT_EQ(Now.st_nlink, 1u);
+  EXPECT_EQ(ReadBytes(Copy), Source);
+  EXPECT_EQ(ReadBytes(Outside), QByteArray("body { background: url(OUTSIDE_SECRET); }"));
+}
+
 TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
 {
   // A compile killed before it stamped the cache left it without a stamp;
@@ -783,6 +832,12 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
     // A fragment of another compile, which must not be taken.
     QByteArray Fragment = ReadBytes(Cache + U("Main_view.js"));
     ASSERT_TRUE(Fragment.contains("Hello from Vantaro!"));
+    // The user's copies of a fragment begin as the fragment does: only
+    // their names are not the compile's.
+    const QStringList Copies = {U("Main_view.js.orig"), U("Main_view.js.bak2"), U("Main_view copy.js"),
+                                U("@made.txt.old")};
+    for (const QString& Name : Copies)
+      WriteBytes(Cache + Name, Fragment);
     WriteBytes(Cache + U("Main_view.js"), Fragment.replace("Hello from Vantaro!", "Not this project's"));
 
     const TRun Run = RunCli(Fresh ? QStringList{Project, U("/fresh")} : QStringList{Project});
@@ -794,6 +849,8 @@ TEST_F(CliProjectFolder, ACacheFolderThatLostItsStampKeepsWhatNoCompileWrote)
     }
     for (const QString& Name : Theirs)
       EXPECT_EQ(ReadBytes(Cache + Name), QByteArray("the user's")) << Name.toStdString();
+    for (const QString& Name : Copies)
+      EXPECT_TRUE(ReadBytes(Cache + Name).contains("Hello from Vantaro!")) << Name.toStdString();
     EXPECT_EQ(ReadBytes(Cache + U("drafts/Main_view.js")), QByteArray("the user's"));
     ExpectTheWholeApp(Project);
     QDir(FolderOf(Project)).removeRecursively();

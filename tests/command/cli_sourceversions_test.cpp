@@ -11,6 +11,7 @@
 #include "shared/compilertesting.h"
 #include "support/generatorseeds.h"
 #include "support/hangguard.h"
+#include "support/mounteddisk.h"
 #include "support/temphome.h"
 #include "support/testfiles.h"
 
@@ -122,72 +123,33 @@ bool Ran(const QString& Program, const QStringList& Arguments, QString* Said = n
 }
 
 // An ext4 file system made with inodes of 128 bytes, which keep times in
-// whole seconds, mounted on a loop device in a mount namespace of its own:
-// the mount ends with the shell that holds it, when the test ends however
-// it ends, and with it the loop device.
+// whole seconds (TMountedDisk).
 class TWholeSecondDisk
 {
 public:
-  explicit TWholeSecondDisk(const QString& Work)
+  explicit TWholeSecondDisk(const QString& Work) : FDisk(Work, TMountedDisk::TKind::WholeSeconds)
   {
-    const QString Image = Work + U("/disk.img");
-    FMountPoint = Work + U("/disk");
-    QDir().mkpath(FMountPoint);
-    QFile File(Image);
-    if (!File.open(QIODevice::WriteOnly) || !File.resize(qint64(96) << 20)) {
-      FMissing = U("no room for a disk image in ") + Work;
+    FMissing = FDisk.Missing();
+    if (!FMissing.isEmpty())
       return;
-    }
-    File.close();
-    QString Said;
-    if (!Ran(U("mkfs.ext4"), {U("-q"), U("-F"), U("-I"), U("128"), Image}, &Said)) {
-      FMissing = U("mkfs.ext4 -I 128 did not make a file system: ") + Said;
-      return;
-    }
-    FShell.setProcessChannelMode(QProcess::MergedChannels);
-    FShell.start(U("unshare"), {U("--mount"), U("--propagation"), U("private"), U("sh"), U("-c"),
-                                U("mount -o loop \"$0\" \"$1\" && echo mounted && exec cat"), Image, FMountPoint});
-    QByteArray Out;
-    QElapsedTimer Waited;
-    Waited.start();
-    while (!Out.contains("mounted\n") && Waited.elapsed() < HangGuardMs) {
-      if (!FShell.waitForReadyRead(200) && FShell.state() == QProcess::NotRunning)
-        break;
-      Out += FShell.readAll();
-    }
-    if (!Out.contains("mounted\n")) {
-      FMissing = U("a file system cannot be mounted here (it needs root in a mount namespace): ") +
-                 QString::fromLocal8Bit(Out + FShell.readAll()).trimmed();
-      return;
-    }
-    FPlace.Root = FMountPoint;
-    FPlace.Namespace = FShell.processId();
-    FPlace.Through = U("/proc/") + QString::number(FPlace.Namespace) + U("/root");
+    FPlace.Root = FDisk.Root();
+    FPlace.Namespace = FDisk.Namespace();
+    FPlace.Through = FDisk.Through();
     // Whole seconds indeed: a time of this file system holds no fraction.
-    const QString Probe = FPlace.Outer(FMountPoint + U("/probe"));
+    const QString Probe = FPlace.Outer(FDisk.Root() + U("/probe"));
     WriteBytes(Probe, "probe");
     struct stat Status;
     if (::stat(QFile::encodeName(Probe).constData(), &Status) != 0 || Status.st_ctim.tv_nsec != 0)
       FMissing = U("the mounted file system keeps fractions of seconds");
   }
-  ~TWholeSecondDisk()
-  {
-    FShell.closeWriteChannel();
-    if (FShell.state() != QProcess::NotRunning && !FShell.waitForFinished(HangGuardMs))
-      FShell.kill();
-    FShell.waitForFinished(HangGuardMs);
-  }
-  TWholeSecondDisk(const TWholeSecondDisk&) = delete;
-  TWholeSecondDisk& operator=(const TWholeSecondDisk&) = delete;
 
   // Why there is none here; "" when it is mounted.
   const QString& Missing() const { return FMissing; }
   const TPlace& Place() const { return FPlace; }
 
 private:
-  QString FMountPoint;
+  TMountedDisk FDisk;
   QString FMissing;
-  QProcess FShell;
   TPlace FPlace;
 };
 
@@ -532,6 +494,52 @@ TEST_F(CliSourceVersions, ASourceWrittenAgainWithItsSizeAndTimeIsCopiedAgainEver
                               "Copying the \"default\" theme CSS file."})
     EXPECT_TRUE(Changed.Out.contains(U(Copying))) << Copying;
   EXPECT_FALSE(Changed.Out.contains(U("Skipping unmodified app icon to be processed.")));
+}
+
+TEST_F(CliSourceVersions, OnADiskWithoutAChangeTimeOfItsOwnASourceIsKnownByItsBytes)
+{
+  // On exFAT (and FAT) the change time is the modification time, which the
+  // tools set back: every source, the view file and the project file
+  // included, written with as many bytes and its old time was never built
+  // again ("Skipping unmodified", and "Success."). Each of every kind,
+  // written by each way of restoring a file in turn, reaches the app; and
+  // a compile of nothing changed still takes everything from its cache.
+  TMountedDisk Disk(FWork.path(), TMountedDisk::TKind::ExFat);
+  if (!Disk.Missing().isEmpty())
+    GTEST_SKIP() << Disk.Missing().toStdString();
+  TPlace Place;
+  Place.Root = Disk.Root();
+  Place.Namespace = Disk.Namespace();
+  Place.Through = Disk.Through();
+  Place.SetUpHome();
+  TProject Project(Place, true);
+  // Read settled on a clock of whole seconds: the first compile's records
+  // are current ones.
+  QThread::msleep(2100);
+  const TRun First = Project.Compile();
+  ASSERT_EQ(First.ExitCode, 0) << Describe(First).toStdString();
+  const QStringList Icons = Project.IconFiles();
+  ASSERT_GE(Icons.size(), 40);
+  const TRun Again = Project.Compile();
+  ASSERT_EQ(Again.ExitCode, 0) << Describe(Again).toStdString();
+  for (const char* Skipped : {"Skipping unmodified \"Main\"", "Skipping the unmodified \"notes.txt\" file",
+                              "Skipping unmodified app icon to be processed."})
+    EXPECT_TRUE(Again.Out.contains(U(Skipped))) << Skipped << "\n" << Describe(Again).toStdString();
+
+  // The tools that set both times: exfat-fuse leaves the times as they are
+  // when the modification time alone is set (touch -m, tar x), as touch -d
+  // without -m does not.
+  const QList<const TTool*> Restorers = {&Tools[0], &Tools[2], &Tools[4]};
+  for (int Round = 1; Round <= 2; ++Round)
+    for (int Kind = 0; Kind < KindCount; ++Kind) {
+      const TTool& Tool = *Restorers.at((Kind + Round) % Restorers.size());
+      SCOPED_TRACE(U("version %1 of the %2, %3").arg(Round).arg(U(Kinds[Kind].Name), U(Tool.Name)).toStdString());
+      ASSERT_EQ(WriteVersion(Project, Kind, Round, Tool, FWork.path()).toStdString(), "");
+      const TRun Changed = Project.Compile();
+      ASSERT_EQ(Changed.ExitCode, 0) << Describe(Changed).toStdString();
+      EXPECT_EQ(Project.Lacks(&Kinds[Kind] == &IconKind ? Icons : QStringList()).toStdString(), "")
+        << Describe(Changed).toStdString();
+    }
 }
 
 TEST_F(CliSourceVersions, ASourceWrittenInTheSecondACompileReadItIsReadAgainOnAWholeSecondClock)

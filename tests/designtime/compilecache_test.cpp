@@ -63,6 +63,11 @@ TEST(CompileCacheTest, NothingALinkLeadsToIsRemoved)
 
   EXPECT_FALSE(TCompileCache::Exists(Linked)) << "no folder of the project's own";
   EXPECT_TRUE(TCompileCache::Exists(Own));
+  // The greyed command says why: the link, by its place.
+  EXPECT_TRUE(TCompileCache::Refusal(Linked).contains(QStringLiteral("\"%1\" is a link").arg(Linked.chopped(1))))
+    << TCompileCache::Refusal(Linked).toStdString();
+  EXPECT_EQ(TCompileCache::Refusal(Own), QString());
+  EXPECT_EQ(TCompileCache::Refusal(Work.path() + QStringLiteral("/None/__cache/")), QString());
   for (const auto& Operation : Operations) {
     SCOPED_TRACE(Operation.Name);
     Operation.Run(Linked);
@@ -94,6 +99,9 @@ TEST(CompileCacheTest, DeletingTheAppCacheRemovesTheFolderOnlyWhenNothingElseIsI
   Fill();
   const QMap<QString, QByteArray> Theirs = {{QStringLiteral("aboutme.docx"), "the user's"},
                                             {QStringLiteral("about_view.js.bak"), "the user's"},
+                                            // Copies of a fragment, begun as it begins.
+                                            {QStringLiteral("about_view.js.orig"), QByteArray(CacheFragmentBytes)},
+                                            {QStringLiteral("home_view copy.js"), QByteArray(CacheFragmentBytes)},
                                             {QStringLiteral("greet_function.js"), "the user's own script"},
                                             {QStringLiteral("drafts/about_view.js"), QByteArray(CacheFragmentBytes)}};
   for (auto It = Theirs.cbegin(); It != Theirs.cend(); ++It)
@@ -103,8 +111,9 @@ TEST(CompileCacheTest, DeletingTheAppCacheRemovesTheFolderOnlyWhenNothingElseIsI
     EXPECT_EQ(ReadOrMissing(Cache + It.key()), It.value()) << It.key().toStdString();
   QStringList Left = QDir(Cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   Left.sort();
-  EXPECT_EQ(Left, (QStringList{QStringLiteral("about_view.js.bak"), QStringLiteral("aboutme.docx"),
-                               QStringLiteral("drafts"), QStringLiteral("greet_function.js")}));
+  EXPECT_EQ(Left, (QStringList{QStringLiteral("about_view.js.bak"), QStringLiteral("about_view.js.orig"),
+                               QStringLiteral("aboutme.docx"), QStringLiteral("drafts"),
+                               QStringLiteral("greet_function.js"), QStringLiteral("home_view copy.js")}));
   EXPECT_TRUE(TCompileCache::Exists(Cache));
 
   // A never-saved app has no cache.

@@ -611,11 +611,13 @@ TEST_F(SaveBackupTest, TheOldFileOfARenamedOrRemovedViewStaysWhenAnotherProgramC
 
 TEST_F(SaveBackupTest, AFileReplacedAfterAnOutsideChangeIsKeptByItsPathAlsoInALinkedViewsFolder)
 {
-  // The views folder is a link to a synced folder elsewhere: the walk of
-  // the project folder passes over it, the promised copy does not.
+  // The views folder is a link to a folder of the project kept apart (a
+  // link out of the project is refused by the compile, and so by a save):
+  // the walk of the project folder passes over it, the promised copy does
+  // not.
   SaveNew();
   const QString Root = WorkPath(QStringLiteral("Shop"));
-  const QString Synced = WorkPath(QStringLiteral("Synced"));
+  const QString Synced = WorkPath(QStringLiteral("Shop/synced"));
   ASSERT_TRUE(QDir(App.ProjectViewsDirPath()).rename(App.ProjectViewsDirPath(), Synced));
   ASSERT_TRUE(QFile::link(Synced, App.ProjectViewsDirPath().chopped(1)));
   const QString ViewFile = App.ViewsList()[0]->FilePath();

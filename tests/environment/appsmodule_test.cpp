@@ -10,8 +10,11 @@
 #include "environment/environmenttesting.h"
 #include "environment/helptesting.h"
 #include "shared/exceptions.h"
+#include "support/mounteddisk.h"
+#include "support/testfiles.h"
 
 #include <QMainWindow>
+#include <QTemporaryDir>
 
 namespace {
 namespace OWN {
@@ -135,6 +138,31 @@ TEST_F(AppsModuleTest, AProjectOpensOnceAndAMissingFileAddsNothing)
   Apps->SetCurrentAppField(first);
   Apps->SetCurrentApp(second);
   EXPECT_EQ(Apps->CurrentApp(), second);
+}
+
+TEST_F(AppsModuleTest, AProjectOnACaseInsensitiveDiskOpensOnceWhateverItsSpelling)
+{
+  // On exFAT "hello.kov" names the file "Hello.kov": the project opened by
+  // the one name and then the other is one app, not a second document over
+  // the same files.
+  QTemporaryDir Work;
+  ASSERT_TRUE(Work.isValid());
+  Vantaro::Tests::TMountedDisk Disk(Work.path(), Vantaro::Tests::TMountedDisk::TKind::ExFat);
+  if (!Disk.Missing().isEmpty())
+    GTEST_SKIP() << Disk.Missing().toStdString();
+  const QString Folder = Disk.Outer(Disk.Root() + QStringLiteral("/Hello"));
+  Vantaro::Tests::CopyTree(QStringLiteral(VANTARO_SOURCE_DIR) + QStringLiteral("/examples/Hello"), Folder);
+  Apps->OpenApp(Folder + QStringLiteral("/Hello.kov"));
+  ASSERT_EQ(Apps->AppsList().size(), 1);
+  Apps->OpenApp(Folder + QStringLiteral("/hello.kov"));
+  EXPECT_EQ(Apps->AppsList().size(), 1);
+  // Another project beside it is another app.
+  Vantaro::Tests::CopyTree(QStringLiteral(VANTARO_SOURCE_DIR) + QStringLiteral("/examples/Hello"),
+                           Disk.Outer(Disk.Root() + QStringLiteral("/Other")));
+  Apps->OpenApp(Disk.Outer(Disk.Root() + QStringLiteral("/Other/hello.kov")));
+  EXPECT_EQ(Apps->AppsList().size(), 2);
+  // Closed while the disk is there.
+  EXPECT_TRUE(Apps->CloseAll());
 }
 
 TEST_F(AppsModuleTest, SavingGoesThroughTheSharedSaveDialogAndBacksUpLaterSaves)

@@ -160,8 +160,20 @@ TEST_F(CacheUpkeepTest, ACacheFolderThatIsALinkElsewhereLosesNothingThere)
     ASSERT_TRUE(WaitUntil([&] { return !App->ViewExists(QStringLiteral("Gallery")); }));
   }
   EXPECT_FALSE(Trigger("DeleteAppCacheAction")) << "no cache folder of the project's own to delete";
+  // The greyed command says why, where a menu shows it: its hint names the
+  // link.
+  const QAction* Delete = Window->Action(QStringLiteral("DeleteAppCacheAction"));
+  EXPECT_TRUE(Delete->toolTip().contains(QStringLiteral("\"%1\" is a link").arg(Cache.chopped(1))))
+    << Delete->toolTip().toStdString();
+  EXPECT_EQ(Delete->statusTip(), Delete->toolTip());
   EXPECT_EQ(Digest(), Before);
   EXPECT_TRUE(QFileInfo(Cache.chopped(1)).isSymLink());
+  // A folder of its own there: the command is the plain command again.
+  ASSERT_TRUE(QFile::remove(Cache.chopped(1)));
+  ASSERT_TRUE(QDir().mkpath(Cache));
+  Window->UpdateActions();
+  EXPECT_TRUE(Delete->isEnabled());
+  EXPECT_EQ(Delete->toolTip(), Delete->text());
 }
 
 } // namespace OWN

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -329,6 +330,68 @@ TEST_F(PluginFilesTest, APluginFileThatCannotBeCopiedFailsTheCompileNamingItAndT
     EXPECT_TRUE(std::any_of(Run.Errors.begin(), Run.Errors.end(), [&](const QString& Error) { return Error.startsWith(Says); }))
         << Says.toStdString() << "\n" << Run.Errors.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+TEST_F(PluginFilesTest, FilesOfTheUserFolderThatLinkOutAreRefusedNamingTheFileAndItsFolder)
+{
+  // The plug-ins, themes and template of the user folder are the user's:
+  // a file there that is a link out of its folder was left out without a
+  // word (a plug-in's control script: "Success." and an app that does not
+  // start) or named as leaving "the project folder". Each is refused, the
+  // compile fails naming the file and the folder, and nothing of what the
+  // link leads to reaches the app.
+  const QString Root = QFileInfo(Widgets.chopped(1)).absolutePath() + QStringLiteral("/../");
+  const QString Stars = QDir::cleanPath(Root + QStringLiteral("acme/stars"));
+  WriteBytes(Stars + QStringLiteral("/plugin.xml"),
+             "<?xml version=\"1.0\"?>\n<AppPlugin><Name>Stars</Name><Vendor>Acme</Vendor><Components><Component>"
+             "<Name>Stars</Name><InsertName>TestStars</InsertName><HtmlName>test-stars</HtmlName></Component>"
+             "</Components></AppPlugin>\n");
+  WriteBytes(Stars + QStringLiteral("/scripts/TestStars.control.js"), "const TestStars = {};\n");
+  WriteBytes(Stars + QStringLiteral("/scripts/object.js"), "// stars\n");
+  Catalogue = std::make_unique<Vantaro::Shared::TAppPluginsModule>(QDir::cleanPath(Root));
+  Vantaro::Shared::AppPluginsModule = Catalogue.get();
+  Vantaro::Shared::TAppPlugin* Included = Catalogue->GetPluginFromVendorAndName(QStringLiteral("Acme - Stars"));
+  ASSERT_NE(Included, nullptr);
+  const QString Linking = Project(QStringLiteral("<Plugins><![CDATA[%1\r\n]]></Plugins>").arg(Included->ID));
+  const QString Secret = Work.path() + QStringLiteral("/secret.txt");
+  WriteBytes(Secret, "const OUTSIDE_SECRET = 1;\n");
+  struct TCase
+  {
+    QString File;
+    QString Folder;
+  };
+  const QString Theme = Themes() + QStringLiteral("default.css");
+  const TCase Cases[] = {
+    {Stars + QStringLiteral("/scripts/TestStars.control.js"), Stars},
+    {Stars + QStringLiteral("/scripts/object.js"), Stars},
+    {Theme, Themes().chopped(1)},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.File.toStdString());
+    const QByteArray Own = ReadBytes(Case.File);
+    ASSERT_TRUE(QFile::remove(Case.File));
+    ASSERT_TRUE(QFile::link(Secret, Case.File));
+    QTemporaryDir CaseOut;
+    const TCompileRecord Run = Compile(Linking, CaseOut.path() + QStringLiteral("/"));
+    EXPECT_FALSE(Run.Success);
+    const QString Says = QStringLiteral("\"%1\" is a link to a place outside the folder \"%2\", which a compile "
+                                        "never reads: it is left out.")
+                           .arg(Case.File, Case.Folder);
+    EXPECT_TRUE(Run.Errors.contains(Says)) << Says.toStdString() << "\n"
+                                           << Run.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Run.Errors.join(QLatin1Char('\n')).contains(QStringLiteral("project folder")));
+    QDirIterator It(CaseOut.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Path = It.next();
+      EXPECT_FALSE(ReadBytes(Path).contains("OUTSIDE_SECRET")) << Path.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(Case.File));
+    WriteBytes(Case.File, Own);
+  }
+  // Each file of its own compiles.
+  QTemporaryDir Whole;
+  const TCompileRecord Run = Compile(Linking, Whole.path() + QStringLiteral("/"));
+  EXPECT_TRUE(Run.Success) << Run.Errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace OWN

@@ -7,10 +7,12 @@
 #include "shared/programpaths.h"
 #include "shared/compilertesting.h"
 #include "support/hangguard.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -18,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 namespace OWN {
@@ -516,6 +523,101 @@ TEST_F(OptionValuesCompileTest, ALargePictureIsReadScaledAndAFileThatIsNoPicture
                                        "is cut short after %2 bytes, before the end of its picture.")
                             .arg(Dir())
                             .arg(Cut.size())});
+}
+
+// The PNG Bytes with an ancillary text chunk of Padding bytes after its
+// header, which every reader passes over.
+QByteArray PaddedPng(const QByteArray& Bytes, qsizetype Padding)
+{
+  QByteArray Chunk = "tEXt" + QByteArray("Comment") + '\0' + QByteArray(Padding, 'x');
+  quint32 Crc = 0xFFFFFFFFu;
+  for (const char Byte : Chunk) {
+    Crc ^= uchar(Byte);
+    for (int K = 0; K < 8; ++K)
+      Crc = (Crc & 1) ? 0xEDB88320u ^ (Crc >> 1) : Crc >> 1;
+  }
+  Crc ^= 0xFFFFFFFFu;
+  const auto BigEndian = [](quint32 Value) {
+    QByteArray Bytes(4, '\0');
+    for (int I = 0; I < 4; ++I)
+      Bytes[I] = char(Value >> (24 - 8 * I));
+    return Bytes;
+  };
+  // The signature and the header chunk: 8 + 25 bytes.
+  return Bytes.left(33) + BigEndian(quint32(Chunk.size() - 4)) + Chunk + BigEndian(Crc) + Bytes.mid(33);
+}
+
+TEST(OptionRulesTest, APictureRewrittenWhileItIsJudgedIsNeverCalledDamaged)
+{
+  // An icon saved while the compile read it was called damaged ("its IDAT
+  // chunk fails its checksum"): the read showed part of each version. A
+  // program rewrites a large picture in place over and over, in pieces, as
+  // editors save; every judgment made meanwhile is that the picture is
+  // whole, or that it changed while it was read, and the picture is whole
+  // once the program is done.
+  QTemporaryDir Work;
+  ASSERT_TRUE(Work.isValid());
+  const QString Path = Work.path() + QStringLiteral("/icon.png");
+  std::array<QByteArray, 2> Versions;
+  for (size_t I = 0; I < Versions.size(); ++I) {
+    QImage Noise(1024, 1024, QImage::Format_ARGB32);
+    quint32 Seed = quint32(I * 7919 + 17);
+    for (int Y = 0; Y < Noise.height(); ++Y) {
+      auto* Line = reinterpret_cast<quint32*>(Noise.scanLine(Y));
+      for (int X = 0; X < Noise.width(); ++X) {
+        Seed = Seed * 1664525u + 1013904223u;
+        Line[X] = Seed | 0xFF000000u;
+      }
+    }
+    QBuffer Buffer(&Versions[I]);
+    ASSERT_TRUE(Buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Noise.save(&Buffer, "PNG"));
+  }
+  // Of one size, so that each version is written over the other in place
+  // and the file is never shorter than a whole picture.
+  const qsizetype Longest = qMax(Versions[0].size(), Versions[1].size());
+  for (QByteArray& Version : Versions)
+    Version = PaddedPng(Version, Longest - Version.size() + 1);
+  ASSERT_EQ(Versions[0].size(), Versions[1].size());
+  WriteBytes(Path, Versions[0]);
+  ASSERT_EQ(TOptionRules::PictureProblem(Path), QString());
+  WriteBytes(Path, Versions[1]);
+  ASSERT_EQ(TOptionRules::PictureProblem(Path), QString());
+
+  std::atomic<bool> Stop{false};
+  std::atomic<int> Rewrites{0};
+  std::thread Editor([&] {
+    const int Fd = ::open(QFile::encodeName(Path).constData(), O_WRONLY | O_CLOEXEC);
+    if (Fd < 0)
+      return;
+    for (size_t Turn = 0; !Stop; ++Turn) {
+      const QByteArray& Bytes = Versions[Turn % Versions.size()];
+      for (qsizetype At = 0; At < Bytes.size();) {
+        const ssize_t Wrote =
+          ::pwrite(Fd, Bytes.constData() + At, size_t(qMin<qsizetype>(65536, Bytes.size() - At)), off_t(At));
+        if (Wrote <= 0)
+          break;
+        At += Wrote;
+      }
+      ++Rewrites;
+    }
+    ::close(Fd);
+  });
+  const QString Changing =
+    QStringLiteral("\"%1\" changed while it was read (a program was writing it): save it again once that program is "
+                   "done, and compile again")
+      .arg(Path);
+  QStringList Judged;
+  for (int Look = 0; Look < 12; ++Look) {
+    const QString Problem = TOptionRules::PictureProblem(Path);
+    if (!Problem.isEmpty() && Problem != Changing)
+      Judged.append(Problem);
+  }
+  Stop = true;
+  Editor.join();
+  EXPECT_GT(Rewrites.load(), 0);
+  EXPECT_EQ(Judged.join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(TOptionRules::PictureProblem(Path), QString());
 }
 
 TEST_F(OptionValuesCompileTest, TheExtensionsIconIsSquareAndTheOtherPlatformsTakeAnyShape)

@@ -612,15 +612,17 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
     QString Path;
     QString Read; // "" when refused or missing
     QString Link;
+    // The folder a refusal names when it is not the project folder.
+    QString Folder;
   } Cases[] = {
-    {Root() + U("/files/logo.png"), Root() + U("/files/logo.png"), QString()},
-    {Root() + U("/pictures/logo.png"), Root() + U("/files/logo.png"), QString()},
-    {Root() + U("/files/keys/secret.txt"), QString(), Root() + U("/files/keys")},
-    {Root() + U("/files/missing.png"), QString(), QString()},
+    {Root() + U("/files/logo.png"), Root() + U("/files/logo.png"), QString(), QString()},
+    {Root() + U("/pictures/logo.png"), Root() + U("/files/logo.png"), QString(), QString()},
+    {Root() + U("/files/keys/secret.txt"), QString(), Root() + U("/files/keys"), QString()},
+    {Root() + U("/files/missing.png"), QString(), QString(), QString()},
     // A file the project names outside its folder is read where it is; a
-    // link there may lead only into its own folder.
-    {Outside() + U("/secret.txt"), Outside() + U("/secret.txt"), QString()},
-    {Outside() + U("/b/lure.png"), QString(), Outside() + U("/b/lure.png")},
+    // link there may lead only into its own folder, which its refusal names.
+    {Outside() + U("/secret.txt"), Outside() + U("/secret.txt"), QString(), QString()},
+    {Outside() + U("/b/lure.png"), QString(), Outside() + U("/b/lure.png"), Outside() + U("/b")},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Path.toStdString());
@@ -640,11 +642,16 @@ TEST_F(DoorTest, AFileIsReadWhereItsPathSaysOrThroughALinkThatStaysInside)
     EXPECT_EQ(TInputDoor::ReadSource(Case.Path, {Root()}, 1024, Bytes, Reason, Link), !Case.Read.isEmpty());
     EXPECT_EQ(Bytes, Case.Read.isEmpty() ? QByteArray() : ReadBytes(Case.Read));
     EXPECT_EQ(Link.Path, Case.Link);
-    EXPECT_EQ(Reason, !Case.Link.isEmpty() ? U("\"%1\" is a link to a place outside the project folder, which a "
-                                               "compile never reads: it is left out.")
-                                               .arg(Case.Link)
-                      : Case.Read.isEmpty() ? U("No such file or directory")
-                                            : QString());
+    EXPECT_EQ(Reason.toStdString(),
+              (!Case.Folder.isEmpty() ? U("\"%1\" is a link to a place outside the folder \"%2\", which a compile "
+                                          "never reads: it is left out.")
+                                          .arg(Case.Link, Case.Folder)
+               : !Case.Link.isEmpty() ? U("\"%1\" is a link to a place outside the project folder, which a "
+                                          "compile never reads: it is left out.")
+                                          .arg(Case.Link)
+               : Case.Read.isEmpty()  ? U("No such file or directory")
+                                      : QString())
+                .toStdString());
   }
 }
 

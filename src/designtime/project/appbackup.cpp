@@ -80,7 +80,7 @@ void CopyFileReplacing(const QString& From, const QString& To)
   }
 }
 
-void CopyTree(const QString& FromDir, const QString& ToDir)
+void CopyTree(const QString& FromDir, const QString& ToDir, QStringList* LeftOut)
 {
   MakeBackupFolder(ToDir);
   const QFileInfoList Entries =
@@ -91,7 +91,9 @@ void CopyTree(const QString& FromDir, const QString& ToDir)
     if (Entry.isDir()) {
       // A linked folder may lead anywhere, even into the backup itself.
       if (!Entry.isSymLink())
-        CopyTree(Entry.filePath(), Target);
+        CopyTree(Entry.filePath(), Target, LeftOut);
+      else if (LeftOut)
+        LeftOut->append(QLatin1Char('"') + Entry.filePath() + QLatin1Char('"'));
     } else if (Entry.isFile() && !IsSaveSideFile(Entry.fileName())) {
       // Regular files only (a link to one is copied as the file): opening a
       // named pipe waits for a writer that may never come, a device may
@@ -121,7 +123,7 @@ QString TAppBackup::HistoryDirPath(const QString& FilePath)
 }
 
 QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
-                               const QStringList& Also)
+                               const QStringList& Also, QStringList* LeftOut)
 {
   // Backups stay inside the project's own tree: a history that is a link
   // would take every copy to wherever it leads.
@@ -143,7 +145,7 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
   OWN::MakeBackupFolder(Target);
   const QString ProjectCopy = Target + QLatin1String("__project/");
   if (!ProjectDirPath.isEmpty() && QFileInfo(ProjectDirPath).isDir())
-    OWN::CopyTree(ProjectDirPath, ProjectCopy);
+    OWN::CopyTree(ProjectDirPath, ProjectCopy, LeftOut);
   else
     OWN::MakeBackupFolder(ProjectCopy);
   const QDir Root(QFileInfo(FilePath).absolutePath());
@@ -161,7 +163,7 @@ QString TAppBackup::MakeBackup(const QString& FilePath, const QString& ProjectDi
     if (Error) {
       // The stamp was taken meanwhile (another save within the same
       // second): the whole copy joins it file by file.
-      OWN::CopyTree(Target, BackupDir);
+      OWN::CopyTree(Target, BackupDir, nullptr);
       QDir(Target).removeRecursively();
     }
   }

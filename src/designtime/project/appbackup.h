@@ -38,8 +38,10 @@ public:
   // of the same names. A file that vanishes while the copy runs is skipped.
   // A __history that is no folder of the project's own (a file, a pipe, a
   // link) and any other failure throw Shared::EFileError naming the path.
+  // LeftOut, when given, gets the linked folders of the project folder
+  // that the backup holds nothing of (quoted paths).
   static QString MakeBackup(const QString& FilePath, const QString& ProjectDirPath, const QString& Stamp,
-                            const QStringList& Also = {});
+                            const QStringList& Also = {}, QStringList* LeftOut = nullptr);
 
   // <folder of FilePath>/__history/
   static QString HistoryDirPath(const QString& FilePath);

@@ -260,8 +260,14 @@ public:
   // one more Save (which asks again for a never-saved app) and false.
   bool PrepareAppLocation(const QString& FileName, bool CheckExisting);
   // One time-stamped copy of __project/ and of the project file below
-  // __history/; nothing while never saved. Throws Shared::EFileError.
+  // __history/; nothing while never saved. Throws Shared::EFileError. A
+  // folder it could not hold (a link) is said through OnSaveNotice.
   void BackupApp();
+  // Why the app's views cannot be saved where they are: the views folder,
+  // or __project on its way, is a link out of the project folder, which a
+  // compile never reads through (TInputDoor). "" when they can. Said when
+  // the app is opened; a save refuses to write through it.
+  QString ViewsFolderProblem() const;
   // Moves the project file to NewName + ".kov" in its folder and saves
   // there; nothing while never saved. Never replaces another file.
   void RenameApp(const QString& NewName);

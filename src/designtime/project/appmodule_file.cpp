@@ -568,6 +568,10 @@ bool TAppModule::LoadFromFile(const QString& FilePath, ILoadProgress* Progress)
   FListedViewNames.clear();
   for (const auto& View : FViewsList)
     FListedViewNames.insert(View->Name());
+  // Said before any edit: the views were read through a link no compile
+  // reads through, and no save writes through it.
+  if (const QString Problem = ViewsFolderProblem(); !Problem.isEmpty())
+    Prompts().ShowWarning(Problem);
   return true;
 }
 

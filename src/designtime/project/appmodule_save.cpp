@@ -12,6 +12,7 @@
 #include "designtime/project/saveplan.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/inputdoor.h"
 #include "shared/programconfig.h"
 #include "shared/sysutils.h"
 #include "shared/textformat.h"
@@ -63,8 +64,29 @@ bool TAppModule::SaveToFile(const QString& FilePath)
   return WriteProjectFiles(FilePath) == TSaveResult::All;
 }
 
+QString TAppModule::ViewsFolderProblem() const
+{
+  // The compile's own look at the folder, from the project file's folder:
+  // one rule for both programs.
+  if (FilePath().isEmpty() || ProjectViewsDirPath().isEmpty())
+    return QString();
+  Shared::TInputDoor::TLink Link;
+  Shared::TInputDoor::Look(ProjectViewsDirPath(), {QFileInfo(FilePath()).absolutePath()}, &Link);
+  if (Link.IsEmpty() || Link.Kind != Shared::TInputDoor::TLink::TKind::Outside)
+    return QString();
+  return Shared::Format(Shared::Translate(QStringLiteral("\"%s\" is a link to a place outside the project folder, "
+                                                         "which a compile never reads: the views of the app \"%s\" "
+                                                         "are not saved through it. Put the folder itself in its "
+                                                         "place.")),
+                        {Link.Path, FAppName});
+}
+
 TAppModule::TSaveResult TAppModule::WriteProjectFiles(const QString& FilePath)
 {
+  // Nothing is written, renamed or removed through a link the compile
+  // refuses: the views there would be saved where no compile reads them.
+  if (const QString Problem = ViewsFolderProblem(); !Problem.isEmpty())
+    throw Shared::EFileError(Problem);
   // What to write.
   TSavePlan Plan = PlanSave(FilePath);
   for (int Round = 1;; ++Round) {
@@ -134,7 +156,7 @@ QString TAppModule::WritePlan(TSavePlan& Plan)
   TFileSaveTransaction Save;
   for (const TSavePlan::TFile& File : Plan.Files())
     if (TSavePlan::IsToWrite(File))
-      Save.Add(File.Path, File.Bytes);
+      Save.Add(File.Path, File.Bytes, FStamps.OtherNameOf(File.Path));
   return Save.Commit([&Plan](const QString& Target) { return Plan.StillAsDecided(Target); });
 }
 
@@ -291,8 +313,17 @@ void TAppModule::BackupApp()
 {
   if (FilePath().isEmpty())
     return;
-  TAppBackup::MakeBackup(FilePath(), ProjectDirPath(),
-                         TAppBackup::BackupStamp(QDateTime::currentDateTime(), OWN::InterfaceLanguage()));
+  QStringList LeftOut;
+  const QString Backup =
+    TAppBackup::MakeBackup(FilePath(), ProjectDirPath(),
+                           TAppBackup::BackupStamp(QDateTime::currentDateTime(), OWN::InterfaceLanguage()), {},
+                           &LeftOut);
+  // A backup that lacks a document must not pass for a whole one.
+  if (!LeftOut.isEmpty() && OnSaveNotice)
+    OnSaveNotice(this, Shared::Format(Shared::Translate(QStringLiteral("The backup \"%s\" of the app \"%s\" holds "
+                                                                       "nothing of %s: a link to a folder, which a "
+                                                                       "backup never follows.")),
+                                      {Backup, FAppName, LeftOut.join(QStringLiteral(", "))}));
 }
 
 void TAppModule::BackupBeforeOverwrite(const QString& FilePath, const QStringList& Replaced)
@@ -319,7 +350,17 @@ void TAppModule::RenameApp(const QString& NewName)
     Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, Shared::Translate(QStringLiteral("The name is not a valid file name."))}));
     return;
   }
-  if (NewPath != FilePath()) {
+  if (NewPath != FilePath() && Shared::TSysUtils::AreOneFile(FilePath(), NewPath)) {
+    // Another spelling of the project file's own name (a file system that
+    // compares names without letter case): the file itself takes it, in
+    // one step, and is no file of another program.
+    if (const int Error = Shared::TSysUtils::RenameToSpelling(FilePath(), NewPath)) {
+      Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, qt_error_string(Error)}));
+      return;
+    }
+    FStamps.Move(FilePath(), NewPath);
+    SetFilePath(NewPath);
+  } else if (NewPath != FilePath()) {
     // A file of that name would be written over by the save below.
     if (QFileInfo::exists(NewPath) || QFileInfo(NewPath).isSymLink()) {
       Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, Shared::Translate(QStringLiteral("A file of that name already exists."))}));

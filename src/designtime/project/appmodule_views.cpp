@@ -11,6 +11,7 @@
 #include "shared/compilernames.h"
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QDir>
@@ -250,6 +251,12 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
   if (ProjectViewsDirPath().isEmpty() || !TViewDocument::IsValidFileName(Name) || ViewExists(Name))
     return;
   const QString ViewFile = ProjectViewsDirPath() + Name + QLatin1String(".xml");
+  // The old name may be another spelling of a file a document has now (a
+  // view renamed in letter case on a file system that compares names
+  // without case): the file system says whether the names are one file.
+  for (const auto& View : FViewsList)
+    if (Shared::TSysUtils::AreOneFile(ViewFile, View->FilePath()))
+      return;
   // A file other than the one the app read or wrote there holds work that
   // exists nowhere else: it stays, unlisted and harmless.
   const TDiskVersion Version = TFileStamps::VersionOnDisk(ViewFile);

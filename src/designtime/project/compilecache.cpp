@@ -2,6 +2,7 @@
 
 #include "shared/compilercache.h"
 #include "shared/compilernames.h"
+#include "shared/i18nmodule.h"
 #include "shared/outputdoor.h"
 #include "shared/textformat.h"
 
@@ -117,6 +118,24 @@ TCompileCache::TRemoval TCompileCache::RemoveAll(const QString& CacheDirPath)
   if (Error == ENOTEMPTY)
     return TRemoval::KeptOthers;
   return Error == 0 ? TRemoval::Removed : TRemoval::Failed;
+}
+
+QString TCompileCache::Refusal(const QString& CacheDirPath)
+{
+  if (CacheDirPath.isEmpty())
+    return QString();
+  const QString Folder = OWN::CacheFolder(CacheDirPath);
+  const Shared::TOutputDoor::TEntry Entry = OWN::ProjectDoor(CacheDirPath).Look(Folder);
+  if (Entry.Kind == Shared::TOutputDoor::TKind::Other)
+    return Shared::Format(Shared::Translate(QStringLiteral("The app cache \"%s\" is a link to another place (or no "
+                                                           "folder), and a compile's files are removed only inside "
+                                                           "the project folder: put a folder of its own there.")),
+                          {Folder});
+  if (Entry.Kind == Shared::TOutputDoor::TKind::File)
+    return Shared::Format(Shared::Translate(QStringLiteral("The app cache \"%s\" is a file, not a folder: no compile "
+                                                           "wrote it, and it is left as it is.")),
+                          {Folder});
+  return QString();
 }
 
 bool TCompileCache::Exists(const QString& CacheDirPath)

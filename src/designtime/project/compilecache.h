@@ -59,6 +59,10 @@ public:
   // Whether the cache folder is there, a folder of the project's own (not a
   // link).
   static bool Exists(const QString& CacheDirPath);
+  // Why nothing can be removed from the cache folder though something
+  // stands at its place (a link, which leads elsewhere, or a file); "" when
+  // it is a folder of the project's own or nothing is there.
+  static QString Refusal(const QString& CacheDirPath);
 
 private:
   // The named entries of the folder, when a compile wrote them.

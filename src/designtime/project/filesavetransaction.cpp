@@ -2,12 +2,14 @@
 
 #include "shared/exceptions.h"
 #include "shared/i18nmodule.h"
+#include "shared/sysutils.h"
 #include "shared/textformat.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QUuid>
 
@@ -49,16 +51,18 @@ TFileSaveTransaction::~TFileSaveTransaction()
   Discard();
 }
 
-void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes)
+void TFileSaveTransaction::Add(const QString& FilePath, const QByteArray& Bytes, const QString& Former)
 {
   for (TEntry& Entry : FFiles)
     if (Entry.FilePath == FilePath) {
       Entry.Bytes = Bytes;
+      Entry.Former = Former;
       return;
     }
   TEntry Entry;
   Entry.FilePath = FilePath;
   Entry.Bytes = Bytes;
+  Entry.Former = Former;
   FFiles.append(Entry);
 }
 
@@ -100,6 +104,11 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
   // 2. The renames, keeping each old content until all are through.
   auto RollBack = [this]() {
     for (TEntry& Entry : FFiles) {
+      // The old spelling back, once the old content is.
+      const auto Respell = qScopeGuard([&Entry] {
+        if (Entry.Respelled && Shared::TSysUtils::RenameToSpelling(Entry.FilePath, Entry.Former) == 0)
+          Entry.Respelled = false;
+      });
       if (!Entry.Replaced)
         continue;
       std::error_code Ignored;
@@ -116,6 +125,17 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
   };
   for (TEntry& Entry : FFiles) {
     std::error_code Error;
+    // A new spelling of the file's own name is a rename of that file, not a
+    // second file: it takes the new name first, and is then replaced as any
+    // other file (a removal of the old name would remove it).
+    if (!Entry.Former.isEmpty() && Entry.Former != Entry.FilePath &&
+        Shared::TSysUtils::AreOneFile(Entry.Former, Entry.FilePath)) {
+      if (const int Respelled = Shared::TSysUtils::RenameToSpelling(Entry.Former, Entry.FilePath)) {
+        RollBack();
+        OWN::Fail(Entry.FilePath, qt_error_string(Respelled));
+      }
+      Entry.Respelled = true;
+    }
     const QFileInfo Target(Entry.FilePath);
     if (Target.exists() || Target.isSymLink()) {
       if (!Target.isFile()) {

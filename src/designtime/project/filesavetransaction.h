@@ -24,8 +24,12 @@ public:
   TFileSaveTransaction(const TFileSaveTransaction&) = delete;
   TFileSaveTransaction& operator=(const TFileSaveTransaction&) = delete;
 
-  // A later Add for the same path replaces the earlier bytes.
-  void Add(const QString& FilePath, const QByteArray& Bytes);
+  // A later Add for the same path replaces the earlier bytes. Former: the
+  // name the file had until now, when FilePath is a new spelling of that
+  // one file (a rename in letter case on a file system that compares names
+  // without case): the file takes the new spelling right before it is
+  // replaced, and its old one again should the save be rolled back.
+  void Add(const QString& FilePath, const QByteArray& Bytes, const QString& Former = QString());
 
   // Writes every collected file, in the order added. Throws
   // Shared::EFileError naming the file that failed. Right before a file is
@@ -55,6 +59,8 @@ private:
     QByteArray Bytes;
     QString TempPath;
     QString BackupPath; // the old content while the renames run; empty when none
+    QString Former;     // the old spelling of the file's name, or empty
+    bool Respelled = false;
     bool Replaced = false;
   };
   void Discard();

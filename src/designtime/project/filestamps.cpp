@@ -47,7 +47,26 @@ bool TFileStamps::MayReplace(const QString& FilePath, const TDiskVersion& Versio
   if (Version.Kind == TDiskVersion::TKind::None)
     return true;
   const auto Found = FStamps.constFind(FilePath);
-  return Found != FStamps.constEnd() && *Found == Version;
+  if (Found != FStamps.constEnd())
+    return *Found == Version;
+  // Another name of a file this document read or wrote is that file: on a
+  // file system that compares names without letter case, "About.xml" is
+  // the "about.xml" a view renamed so had. The file system says whether two
+  // names are one file, never their spelling.
+  for (auto It = FStamps.constBegin(); It != FStamps.constEnd(); ++It)
+    if (It.value() == Version && Shared::TSysUtils::AreOneFile(FilePath, It.key()))
+      return true;
+  return false;
+}
+
+QString TFileStamps::OtherNameOf(const QString& FilePath) const
+{
+  if (FStamps.contains(FilePath))
+    return QString();
+  for (auto It = FStamps.constBegin(); It != FStamps.constEnd(); ++It)
+    if (Shared::TSysUtils::AreOneFile(FilePath, It.key()))
+      return It.key();
+  return QString();
 }
 
 bool TFileStamps::ChangedOnDisk(const QString& FilePath) const

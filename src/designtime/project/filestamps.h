@@ -42,11 +42,15 @@ public:
 
   // True when the document may replace (or delete) Version, found at
   // FilePath, without asking: nothing is there, or exactly what it last read
-  // from or wrote to that path. Anything else holds work that exists nowhere
+  // from or wrote to that path, or to another name of that one file. Anything else holds work that exists nowhere
   // else: a file another program changed, or one this document never read
   // (copied in by hand, left by a tool, kept after a rename).
   bool MayReplace(const QString& FilePath, const TDiskVersion& Version) const;
   bool HasRecord(const QString& FilePath) const { return FStamps.contains(FilePath); }
+  // The recorded path that names the file at FilePath under another
+  // spelling (TSysUtils::AreOneFile), when FilePath has no record of its
+  // own; "" when none does.
+  QString OtherNameOf(const QString& FilePath) const;
 
   // True when FilePath has a record and the file there now holds other
   // bytes. A file that is gone is not "changed": there is nothing on disk to

@@ -303,11 +303,16 @@ void TAppsModule::OpenApp(const QString& FilePath)
     throw Shared::EFileError(Shared::Format(Shared::Translate(QStringLiteral("The app project file \"%s\" cannot be read. %s")),
                                     {FilePath, Shared::Translate(QStringLiteral("It is not a regular file."))}));
   // The same project reached through another path (relative, a symbolic
-  // link) is the app already open: a second document over the same files
-  // would lose the changes of whichever saves first.
+  // link, another spelling on a disk that compares names without letter
+  // case) is the app already open: a second document over the same files
+  // would lose the changes of whichever saves first. The file system says
+  // whether two names are one file.
   const QString canonical = QFileInfo(FilePath).canonicalFilePath();
   for (const auto& entry : FAppsList) {
-    if (!entry->App->FilePath().isEmpty() && QFileInfo(entry->App->FilePath()).canonicalFilePath() == canonical) {
+    const QString& open = entry->App->FilePath();
+    if (!open.isEmpty() &&
+        ((!canonical.isEmpty() && QFileInfo(open).canonicalFilePath() == canonical) ||
+         Shared::TSysUtils::AreOneFile(open, FilePath))) {
       // An app opened again becomes the current one, as its panel shows.
       WriteCurrentApp(entry->App.get());
       if (entry->DockPanel)

@@ -216,6 +216,9 @@ private:
   {
     std::function<void()> Execute;
     std::function<bool()> Enabled; // null: always enabled
+    // Why the command is greyed, shown as its hint while it is; "" (or
+    // null) for no reason worth saying.
+    std::function<QString()> Why;
   };
 
   void CreateDockSite();
@@ -224,7 +227,8 @@ private:
   void CreateToolbar();
   QAction* AddAction(const QString& Name, const QString& Caption, const QString& Category,
                      const QKeySequence& Shortcut = {}, int StandardIcon = -1, const QString& Hint = {});
-  void Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled = {});
+  void Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled = {},
+            std::function<QString()> Why = {});
 
   void FormCreate();
   void FormShow();

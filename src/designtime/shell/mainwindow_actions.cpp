@@ -92,6 +92,7 @@ QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, 
   const QString hint = Hint.isEmpty() ? action->text() : Shared::Translate(Hint);
   action->setToolTip(hint);
   action->setStatusTip(hint);
+  action->setProperty("Hint", hint);
   action->setEnabled(false);
   connect(action, &QAction::triggered, this, [this, action] {
     const TActionInfo info = FActionInfos.value(action);
@@ -113,10 +114,11 @@ QAction* TVtIdeMainForm::AddAction(const QString& Name, const QString& Caption, 
   return action;
 }
 
-void TVtIdeMainForm::Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled)
+void TVtIdeMainForm::Bind(const QString& Name, std::function<void()> Execute, std::function<bool()> Enabled,
+                          std::function<QString()> Why)
 {
   if (QAction* action = FActions.value(Name))
-    FActionInfos.insert(action, {std::move(Execute), std::move(Enabled)});
+    FActionInfos.insert(action, {std::move(Execute), std::move(Enabled), std::move(Why)});
 }
 
 void TVtIdeMainForm::CreateActions()
@@ -375,7 +377,8 @@ void TVtIdeMainForm::CreateActions()
        [this] {
          return !IsAppCompiling() && !IsAppRunning() && CurrentApp() &&
                 TCompileCache::Exists(CurrentApp()->CacheDirPath());
-       });
+       },
+       [] { return CurrentApp() ? TCompileCache::Refusal(CurrentApp()->CacheDirPath()) : QString(); });
   const auto openOutput = [](QString (*PathOf)(const QString&)) {
     return std::pair<std::function<void()>, std::function<bool()>>(
         [PathOf] { Shared::TSysUtils::ShellOpen(OWN::CurrentOutputFile(PathOf)); },
@@ -501,7 +504,10 @@ void TVtIdeMainForm::CreateMenus()
                  QStringLiteral("ExitProgramAction")});
   add(bar->addMenu(Shared::Translate(QStringLiteral("&View"))),
       {QStringLiteral("WelcomeDockViewAction"), QStringLiteral("MessagesDockViewAction")});
-  add(bar->addMenu(Shared::Translate(QStringLiteral("&App"))),
+  // Its commands' hints say why one is greyed (the cache folder a link).
+  QMenu* appMenu = bar->addMenu(Shared::Translate(QStringLiteral("&App")));
+  appMenu->setToolTipsVisible(true);
+  add(appMenu,
       {QStringLiteral("NewViewAction"), QStringLiteral("RemoveViewAction"), QStringLiteral("-"),
        QStringLiteral("MoveViewUpAction"), QStringLiteral("MoveViewDownAction"), QStringLiteral("-"),
        QStringLiteral("NewDialogAction"), QStringLiteral("RemoveDialogAction"), QStringLiteral("-"),
@@ -649,6 +655,17 @@ void TVtIdeMainForm::UpdateActions()
       enabled = false;
     }
     it.key()->setEnabled(enabled);
+    if (it.value().Why) {
+      QString why;
+      try {
+        why = enabled ? QString() : it.value().Why();
+      } catch (...) {
+        why.clear();
+      }
+      const QString hint = why.isEmpty() ? it.key()->property("Hint").toString() : why;
+      it.key()->setToolTip(hint);
+      it.key()->setStatusTip(hint);
+    }
   }
   if (FRecentsMenu)
     FRecentsMenu->menuAction()->setEnabled(FActions.value(QStringLiteral("RecentFilesAction"))->isEnabled());

@@ -1,6 +1,7 @@
 // The pixel work of the resizers: the picture library's functions
 // (pictureengine.h), held by the environment and loaded by the command-line
 // compiler at its first picture.
+#include "shared/fileidentity.h"
 #include "shared/i18nmodule.h"
 #include "shared/inputdoor.h"
 #include "shared/outputdoor.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace Vantaro::Shared {
@@ -566,18 +568,61 @@ namespace OWN {
 QString PictureProblem(const QString& FilePath)
 {
   // The header is enough, but for a PNG's chunks (PngProblem): the
-  // resizers read a large picture scaled down.
-  TInputDoor::TSource Source;
-  QFile File;
-  if (const int Error = ::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File))
-    return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
-  if (const QString Damage = ::Vantaro::Shared::OWN::PngProblem(File); !Damage.isEmpty())
-    return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Damage});
-  File.seek(0);
-  QImageReader Reader(&File);
-  if (Reader.canRead() && Reader.size().isValid())
-    return QString();
-  return Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
+  // resizers read a large picture scaled down. Judged as every source is
+  // read: a picture saved while it was read is read again, and one that
+  // keeps changing is said to, never called damaged for the mix of two
+  // versions it showed.
+  const auto Judge = [&FilePath](QString& Problem, TFileIdentity& Read) {
+    return TFileIdentity::ReadSettled(
+      [&](struct stat& Before, struct stat& After) {
+        Problem.clear();
+        TInputDoor::TSource Source;
+        QFile File;
+        if (const int Error = ::Vantaro::Shared::OWN::OpenPicture(FilePath, Source, File)) {
+          Problem =
+            Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
+          return false;
+        }
+        if (::fstat(Source.Handle(), &Before) != 0)
+          return false;
+        if (const QString Damage = ::Vantaro::Shared::OWN::PngProblem(File); !Damage.isEmpty()) {
+          Problem = Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Damage});
+        } else {
+          File.seek(0);
+          QImageReader Reader(&File);
+          if (!Reader.canRead() || !Reader.size().isValid())
+            Problem = Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
+        }
+        return ::fstat(Source.Handle(), &After) == 0;
+      },
+      Read);
+  };
+  const QString Changing = Format(Translate(QStringLiteral("\"%s\" changed while it was read (a program was writing "
+                                                          "it): save it again once that program is done, and "
+                                                          "compile again")),
+                                  {FilePath});
+  for (int Round = 0; Round < 4; ++Round) {
+    QString Problem;
+    TFileIdentity Read;
+    if (!Judge(Problem, Read) || Problem.isEmpty())
+      return Problem;
+    if (!Read.Known)
+      return Changing;
+    // Damage in a version that looked settled: a program that saves in
+    // pieces may have stopped between two of them. It is damage only while
+    // the file is still that version a moment later (the one path that
+    // waits, and only for a picture found damaged); one written on
+    // meanwhile is read again.
+    const struct timespec Moment{0, 50 * 1000 * 1000};
+    ::nanosleep(&Moment, nullptr);
+    TInputDoor::TSource Again;
+    QFile Unused;
+    struct stat Now;
+    if (::Vantaro::Shared::OWN::OpenPicture(FilePath, Again, Unused) != 0 || ::fstat(Again.Handle(), &Now) != 0 ||
+        TFileIdentity::Of(Now) == Read)
+      return Problem;
+  }
+  return Changing;
 }
 
 QSize PictureSize(const QString& FilePath)
