@@ -144,8 +144,9 @@ class PreviewMemoryTest(ExampleTest):
             self.skipTest('a mount namespace of its own cannot bind tcp_mem here: ' + seen.stderr.strip())
         # The program, as the same process, sees the 4 GB machine's figures.
         wrapper = os.path.join(d.home, 'vantaro-on-4-gb')
+        command = ' '.join("'%s'" % word for word in in_namespace(figures, [d.program]))
         with open(wrapper, 'w') as f:
-            f.write('#!/bin/sh\nexec %s "$@"\n' % ' '.join("'%s'" % word for word in in_namespace(figures, [d.program])))
+            f.write('#!/bin/sh\nexec %s "$@"\n' % command)
         os.chmod(wrapper, 0o755)
         d.program = wrapper
         d.start(self.kov)

@@ -1065,8 +1065,8 @@ TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
       {"If-Match of any version", get + "If-Match: *\r\n\r\n", 200},
       {"HEAD with If-Match of another version", "HEAD /index.html HTTP/1.1\r\n" + host + "If-Match: \"x\"\r\n\r\n",
        412},
-      {"If-Unmodified-Since before the file's time", get + "If-Unmodified-Since: " + HttpDateOf(written, -1) + "\r\n\r\n",
-       412},
+      {"If-Unmodified-Since before the file's time",
+       get + "If-Unmodified-Since: " + HttpDateOf(written, -1) + "\r\n\r\n", 412},
       {"If-Unmodified-Since its time", get + "If-Unmodified-Since: " + HttpDateOf(written) + "\r\n\r\n", 200},
       {"If-Unmodified-Since that is no date", get + "If-Unmodified-Since: yesterday\r\n\r\n", 200},
       {"If-Match decides before If-Unmodified-Since",
@@ -1092,7 +1092,7 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
 {
   const int port = StartServer();
   const QDateTime written = SettledModification(FWww + QStringLiteral("/index.html"));
-  SettledModification(FWww + QStringLiteral("/app/files/large.bin"));
+  const std::string largeDate = HttpDateOf(SettledModification(FWww + QStringLiteral("/app/files/large.bin")));
   const TRawReply plain = RawGet(port, "/index.html");
   const std::string tag = HeaderOf(plain, "ETag");
   const std::string date = HeaderOf(plain, "Last-Modified");
@@ -1143,7 +1143,7 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
       EXPECT_TRUE(reply.Body.empty());
       const bool large = c.Request.find("large.bin") != std::string::npos;
       EXPECT_EQ(HeaderOf(reply, "ETag"), large ? largeTag : tag);
-      EXPECT_EQ(HeaderOf(reply, "Last-Modified"), date);
+      EXPECT_EQ(HeaderOf(reply, "Last-Modified"), large ? largeDate : date);
       EXPECT_TRUE(IsHttpDateNearNow(HeaderOf(reply, "Expires")));
       EXPECT_EQ(HeaderOf(reply, "Content-Type"), "");
       // A length, if any, is the one the file would have been sent with.

@@ -121,8 +121,8 @@ public:
       return false;
     figures.close();
     QProcess unshare;
-    unshare.start(QStringLiteral("unshare"),
-                  InNamespace(figures.fileName(), {QStringLiteral("cat"), QStringLiteral("/proc/sys/net/ipv4/tcp_mem")}));
+    const QStringList show = {QStringLiteral("cat"), QStringLiteral("/proc/sys/net/ipv4/tcp_mem")};
+    unshare.start(QStringLiteral("unshare"), InNamespace(figures.fileName(), show));
     unshare.waitForFinished(60000);
     Why = QStringLiteral("a mount namespace of its own cannot bind tcp_mem here: ") +
           QString::fromLocal8Bit(unshare.readAllStandardError()).trimmed();
@@ -1324,7 +1324,9 @@ TEST(PreviewServerMachineTest, APageIsAnsweredWholeBesideThePanelWhateverTheMach
       }
       EXPECT_EQ(page.value(QStringLiteral("fetched")).toArray().size(), 4);
       EXPECT_EQ(page.value(QStringLiteral("picture")).toInt(), 1024);
-      EXPECT_EQ(page.value(QStringLiteral("video")).toInt(), 4) << page.value(QStringLiteral("videoError")).toString().toStdString();
+      // Able to play through (HAVE_ENOUGH_DATA).
+      EXPECT_EQ(page.value(QStringLiteral("video")).toInt(), 4)
+          << page.value(QStringLiteral("videoError")).toString().toStdString();
     }
   }
 }

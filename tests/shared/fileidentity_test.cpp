@@ -151,8 +151,11 @@ TEST(FileIdentity, ATimeSetBackShowsInTheChangeTime)
   };
   const TCase Cases[] = {
     {"written", {}, false},
-    {"its time set back (touch -d)", {QStringLiteral("touch"), QStringLiteral("-d"), QStringLiteral("2021-06-01 08:00"), Path}, true},
-    {"written over in place with an old file's time (cp -p)", {QStringLiteral("cp"), QStringLiteral("-p"), Old, Path}, true},
+    {"its time set back (touch -d)",
+     {QStringLiteral("touch"), QStringLiteral("-d"), QStringLiteral("2021-06-01 08:00"), Path},
+     true},
+    {"written over in place with an old file's time (cp -p)", {QStringLiteral("cp"), QStringLiteral("-p"), Old, Path},
+     true},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -1035,7 +1035,8 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(Shared::TFileIdentity::Of(info), identity.Known, now);
+  const PreviewRequest::TVersion version =
+      PreviewRequest::VersionOf(Shared::TFileIdentity::Of(info), identity.Known, now);
   if ((Status = PreviewRequest::ConditionsStatus(OWN::FieldsOf(Connection), Method, version)) ==
       MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
