@@ -261,6 +261,31 @@ TEST(PreviewConnectionsTest, HeadsUnderWayKeepTheirPlacesAndHoldNoRequestBack)
   EXPECT_EQ(book.Broken(), "");
 }
 
+// A newcomer the system hands over before its bytes (as it does while its
+// queue of handshakes overflows), and for which heads under way leave no
+// place, is refused at once, not closed: its request may be on its way, and
+// a connection closed under it would leave that request without a word.
+TEST(PreviewConnectionsTest, ANewcomerWithoutBytesThatFindsNoPlaceIsRefusedNotClosed)
+{
+  TBook book(1, 2, std::chrono::minutes(2));
+  ASSERT_TRUE(book.Started());
+  TClientSocket holder(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+  const std::string request = Request("/index.html");
+  std::vector<std::unique_ptr<TClientSocket>> underWay;
+  for (int i = 0; i < 2; ++i) {
+    underWay.push_back(std::make_unique<TClientSocket>(book.Port()));
+    underWay.back()->Send(std::string_view(request).substr(0, request.size() / 2));
+  }
+  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
+  TClientSocket early(book.Port());
+  EXPECT_TRUE(early.WaitFor("busy", AnswerPatience)) << early.Received();
+  EXPECT_EQ(early.Received(), Busy);
+  for (auto& head : underWay)
+    EXPECT_FALSE(head->Poll()) << "a head under way lost its place";
+  EXPECT_EQ(book.Broken(), "");
+}
+
 // A newcomer whose head waits for room is handed over before one whose head
 // has not come, each in the order they came, as room is made; one whose
 // head has come and for which no room was made by its deadline is refused

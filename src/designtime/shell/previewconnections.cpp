@@ -387,10 +387,13 @@ void TPreviewConnections::Take(std::unique_lock<std::mutex>& Lock, bool& Pending
     return;
   }
   // No place, while heads under way hold the lobby's: answered now, so that
-  // no request waits behind them. One that has sent nothing gives the place
-  // it never had. A place among the unfinished answers was free when the
-  // rule took it, and only this thread takes one.
-  if (newcomer.State == TState::NewSilent || !Refuse(Lock, newcomer.Fd))
+  // no request waits behind them. So is one that has sent nothing yet (the
+  // system hands a connection over before its bytes while its queue of
+  // handshakes overflows): its request may be on its way, and a connection
+  // closed under it would leave it without a word. A place among the
+  // unfinished answers was free when the rule took it, and only this thread
+  // takes one.
+  if (!Refuse(Lock, newcomer.Fd))
     ::close(newcomer.Fd);
 }
 

@@ -31,7 +31,8 @@ namespace Vantaro::Designtime {
 //     queue back.
 //  5. Nor do heads under way: while one holds a place of the full lobby,
 //     the next in the system's queue is taken without a place and answered
-//     at once: its page, or 503 (so is a head under way that finds none).
+//     at once: its page, or 503 (so is a head under way that finds none,
+//     and one whose bytes have yet to come).
 //  6. Whole heads that fill the lobby hold the queue back: room goes to the
 //     first come, or at its deadline its 503.
 class TPreviewRoom
