@@ -7,7 +7,9 @@
 // Retry-After), a normal one without waiting for the crowd's room, and no
 // answer under way is cut to make room for the crowd. This test process
 // holds thousands of client sockets, so it raises its own soft limit to its
-// hard one.
+// hard one. And on the TCP memory of smaller machines (their tcp_mem bound
+// over the system's in a mount namespace of the server's process), Chromium
+// loads a page beside the connections of the Debugger panel.
 #include "designtime/shell/previewserver.h"
 #include "environment/previewtesting.h"
 #include "support/hangguard.h"
@@ -1011,8 +1013,10 @@ void ExpectNoRequestWaitsBehindHeadsUnderWay(int Port, int Heads, const std::str
 // is taking is cut short to make room, and every request of the crowd that
 // is sent whole and read is answered (its page, or 503 with Retry-After),
 // never closed without a word (a request is sent when its first bytes go
-// on a connection the server has not ended yet). Each seed ends with the
-// heaviest crowd at the smallest limit.
+// on a connection the server has not ended yet). Each round begins with
+// heads under way, up to 2,000, and whole requests behind them, answered
+// before any head's deadline (ExpectNoRequestWaitsBehindHeadsUnderWay).
+// Each seed ends with the heaviest crowd at the smallest limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
