@@ -71,9 +71,9 @@ namespace Vantaro::Designtime {
 //    most SendBufferBytes of its answer, and the connections held at once
 //    are as many as 1/TcpMemoryShare of the system's TCP memory has room
 //    for, never fewer than a browser and the Debugger panel open for a page
-//    (ConnectionFloor). And a request body is never kept: one of up to BodyLimit bytes is read and dropped, a larger
-//    or chunked one is not read at all (the page is answered at once and
-//    the connection closed).
+//    (ConnectionFloor). And a request body is never kept: one of up to
+//    BodyLimit bytes is read and dropped, a larger or chunked one is not
+//    read at all (the page is answered at once and the connection closed).
 //    Answers read whole into memory hold at most WholeReadBudget bytes
 //    together, however many clients ask and stop reading; that includes
 //    the files kept in memory to be sent again, each of which is sent only
