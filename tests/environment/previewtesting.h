@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -77,13 +78,14 @@ inline std::string HttpDateOf(const QDateTime& Time, int Days = 0, const char* F
 
 // The modification time of the file at Path, once the clock has passed its
 // second: the server takes the file's date for a strong one only then (a
-// write in that second would carry the same date). A file written in place
-// has its change stamped with its modification, so that nothing says its
-// time was set back.
+// write in that second would carry the same date). The clock is the
+// server's, time(), which may run a tick behind the finer one. A file
+// written in place has its change stamped with its modification, so that
+// nothing says its time was set back.
 inline QDateTime SettledModification(const QString& Path)
 {
   const QDateTime modified = QFileInfo(Path).lastModified().toUTC();
-  while (QDateTime::currentSecsSinceEpoch() <= modified.toSecsSinceEpoch())
+  while (std::time(nullptr) <= modified.toSecsSinceEpoch())
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return modified;
 }
