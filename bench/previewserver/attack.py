@@ -136,6 +136,20 @@ def trickle(conn):
     return sock.send(byte)
 
 
+def under_way(conn):
+    """Half a head, once, and then nothing: a head under way until the
+    server ends or refuses it, when it comes again on a new connection."""
+    sock, sent = conn
+    if sent == 0:
+        conn[1] = 1
+        return sock.send(HEAD)
+    try:
+        sock.recv(1)
+        raise ConnectionError("ended or refused by the server")
+    except BlockingIOError:
+        return 0
+
+
 BODY = b"x" * 65536
 
 
@@ -421,6 +435,10 @@ ATTACKS = {
     # late but within the head deadline: half at once and the rest 1.5 s
     # later; in 16 pieces 400 ms apart; a 5 KB head (a long cookie) in two
     # writes a second apart. Each must be answered.
+    # Heads under way that never end, far more than a server under a small
+    # open-files limit has places for, each coming again when ended: a
+    # whole request behind them must not wait for their deadlines.
+    "under-way": (lambda port, seconds: Attack(port, 2000, seconds, 0.5, under_way), False),
     "late-halves": (lambda port, seconds: Asking(port, 100, halves(1.5), 300, seconds), True),
     "pieces": (lambda port, seconds: Asking(port, 300, pieces(16, 0.4), 300, seconds), True),
     "split-5k": (lambda port, seconds: Asking(

@@ -13,14 +13,17 @@
 # a byte a second, a POST streaming a 10 GB body, and crowds arriving all at
 # once (3,000 clients stalled on a 6 MB file; those beside 5,000 idle
 # clients reopening, 3,000 slow readers and 2,000 clients pipelining 1 MB
-# requests, and 1,000 clients asking for a page whole at once), and beside
+# requests, and 1,000 clients asking for a page whole at once), 2,000 heads
+# under way that never end (half a head each, sent again on a new
+# connection when ended), and beside
 # 300 stalled readers clients whose heads come late but in time (half at
 # once and the rest 1.5 s later, 16 pieces 400 ms apart, a 5 KB head in two
 # writes); for each, how long a normal request waits meanwhile and
 # afterwards, how much the server's memory grows, and how many of the
-# attack's requests sent whole got no answer. The arriving crowds and the
-# late heads also meet a second preview server started under a soft and
-# hard limit of 256 open files, which it cannot raise.
+# attack's requests sent whole got no answer. The arriving crowds, the
+# heads under way and the late heads also meet preview servers started
+# under a soft and hard limit of 256 and of 1,024 open files, which they
+# cannot raise.
 #
 #   bench/previewserver/run.sh <build dir>
 #
@@ -145,9 +148,12 @@ start_preview() {
 }
 start_preview -S -n 1024
 server_pid=$started_pid preview_port=$started_port
-# The same under a limit it cannot raise, for the arriving crowds.
+# The same under limits it cannot raise, for the arriving crowds and the
+# heads under way.
 start_preview -S -H -n 256
 small_pid=$started_pid small_port=$started_port
+start_preview -S -H -n 1024
+desk_pid=$started_pid desk_port=$started_port
 
 # CPU time (clock ticks) used so far by a process and its children's
 # processes (nginx's workers); threads are counted with their process.
@@ -300,23 +306,25 @@ done
 
 echo
 echo "Hostile clients, ${attack_seconds}s each, a normal GET /small.html every 0.5 s meanwhile (every 0.1 s from the"
-echo "start of an arriving crowd); ours-256: the preview server under a limit of 256 open files"
+echo "start of an arriving crowd); ours-256, ours-1024: the preview server under a soft and hard limit of 256 and"
+echo "of 1,024 open files"
 printf '%-12s %-9s %12s %12s %7s %12s %10s %12s\n' attack server "slowest ms" "median ms" failed "after ms" "RSS +MB" \
   unanswered
 attack_out=$work/attack
-arriving="idle-5000 arrive-stall arrive-mix late-halves pieces split-5k"
-for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid ours-256:$small_port:$small_pid; do
+arriving="idle-5000 under-way arrive-stall arrive-mix late-halves pieces split-5k"
+for server in nginx:$nginx_port:$nginx_pid ours:$preview_port:$server_pid ours-256:$small_port:$small_pid \
+  ours-1024:$desk_port:$desk_pid; do
   IFS=: read -r label port pid <<< "$server"
   # shellcheck disable=SC2086 # the names of the attacks, one word each
   if ! python3 "$here/attack.py" "$port" "$pid" "$attack_seconds" /small.html \
-    $([[ $label == ours-256 ]] && echo $arriving) > "$attack_out.$label"; then
+    $([[ $label == ours-* ]] && echo $arriving) > "$attack_out.$label"; then
     echo "previewserver: the attack on $label did not run" >&2
     status=1
   fi
 done
 # Each attack's line of each server, ours checked against the targets.
 while read -r name _; do
-  for label in nginx ours ours-256; do
+  for label in nginx ours ours-256 ours-1024; do
     read -r _ slowest median failed after grown unanswered < <(grep "^$name " "$attack_out.$label") || continue
     printf '%-12s %-9s %12s %12s %7s %12s %10s %12s\n' "$name" "$label" "$slowest" "$median" "$failed" "$after" \
       "$grown" "$unanswered"

@@ -64,6 +64,20 @@ TChangeTime ChangeTimeOf(int Fd)
   return ChangeTimeOfType(static_cast<unsigned long>(System.f_type));
 }
 
+// The step of a file system's clock, as the nanoseconds of a time it
+// stamped show it (TFileIdentity::TimeStep).
+qint64 StepOf(qint64 Nanoseconds)
+{
+  if (Nanoseconds == 0)
+    return 2 * NanosecondsPerSecond;
+  qint64 Step = 1;
+  while (Nanoseconds % 10 == 0) {
+    Nanoseconds /= 10;
+    Step *= 10;
+  }
+  return Step;
+}
+
 } // namespace OWN
 } // namespace
 
@@ -182,15 +196,7 @@ struct timespec TFileIdentity::Clock()
 
 qint64 TFileIdentity::TimeStep(const struct stat& Status)
 {
-  qint64 Nanoseconds = qint64(Status.st_ctim.tv_nsec);
-  if (Nanoseconds == 0)
-    return 2 * OWN::NanosecondsPerSecond;
-  qint64 Step = 1;
-  while (Nanoseconds % 10 == 0) {
-    Nanoseconds /= 10;
-    Step *= 10;
-  }
-  return Step;
+  return OWN::StepOf(qint64(Status.st_ctim.tv_nsec));
 }
 
 bool TFileIdentity::Settled(const struct stat& Status, const struct timespec& Began)
@@ -199,6 +205,13 @@ bool TFileIdentity::Settled(const struct stat& Status, const struct timespec& Be
   // stamped Began rounded down to a step or later, which is after T only
   // when T + step is not after Began.
   return OWN::Nanoseconds(Status.st_ctim) + TimeStep(Status) <= OWN::Nanoseconds(Began);
+}
+
+bool TFileIdentity::ChangedSinceModified() const
+{
+  const qint64 Changed = ChangedSeconds * OWN::NanosecondsPerSecond + ChangedNanoseconds;
+  const qint64 Modified = ModifiedSeconds * OWN::NanosecondsPerSecond + ModifiedNanoseconds;
+  return Known && Changed - Modified > OWN::StepOf(ChangedNanoseconds);
 }
 
 bool TFileIdentity::ReadSettled(const std::function<bool(struct stat& Before, struct stat& After)>& ReadOnce,

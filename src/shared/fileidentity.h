@@ -96,6 +96,14 @@ struct TFileIdentity
   // Whether a file of Status, read from at Began or later, can no longer
   // change unseen: its last change lies a step of its clock before Began.
   static bool Settled(const struct stat& Status, const struct timespec& Began);
+  // Whether the file changed after its last modification in a way its
+  // modification time does not show: its change is stamped later than its
+  // modification by more than a step of its clock (TimeStep), as after a
+  // new name or new rights, and after cp -p, tar x, rsync -a or touch -d,
+  // which set the modification time back. A write stamps both in one step.
+  // Its modification time then names no version: the same time may have
+  // stood on other bytes.
+  bool ChangedSinceModified() const;
   // Reads a file through ReadOnce, which reads it whole (again at each
   // call) and gives what its handle showed before the first byte and after
   // the last: Identity is the identity of what it read, or none when the

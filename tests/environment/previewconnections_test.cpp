@@ -31,10 +31,15 @@ namespace OWN {
 using Vantaro::Designtime::TPreviewConnections;
 using namespace Vantaro::Tests;
 
-// A listening socket on 127.0.0.1 at a free port, without TCP_DEFER_ACCEPT.
-int ListenerWithoutDeferral(int& Port)
+// A listening socket on 127.0.0.1 at a free port, without TCP_DEFER_ACCEPT
+// unless Deferral: then the system hands a connection over only with its
+// first bytes, as the server's own listener does.
+int ListenerWithoutDeferral(int& Port, bool Deferral = false)
 {
   const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int seconds = 60;
+  if (Deferral)
+    ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
@@ -85,9 +90,11 @@ public:
   // DropFirst: the owner closes the first so many sockets it is handed
   // without ever starting them, as a server library does with a connection
   // it was given and then turned away.
-  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline, bool BeginAnswers = true, int DropFirst = 0)
+  // Deferral: the listener holds a connection back until its first bytes.
+  TBook(int Room, int Lobby, std::chrono::milliseconds Deadline, bool BeginAnswers = true, int DropFirst = 0,
+        bool Deferral = false)
   {
-    FListener = ListenerWithoutDeferral(FPort);
+    FListener = ListenerWithoutDeferral(FPort, Deferral);
     TPreviewConnections::TLimits limits;
     limits.Descriptors = Room;
     limits.Connections = Room;
@@ -138,6 +145,7 @@ public:
   }
 
   bool Started() const { return FStarted; }
+  std::string Broken() const { return FBook.Broken(); }
   int Port() const { return FPort; }
   int Listener() const { return FListener; }
   size_t Handed()
@@ -202,37 +210,80 @@ std::string Request(const std::string& Target, const std::string& More = std::st
 }
 
 // With the room taken, newcomers whose heads are under way fill the lobby
-// and the rest wait in the system's queue: a head under way keeps its place
-// until its deadline, so none of them is taken without a place, nor ended,
-// however long it pauses; and each is answered once its request comes
-// whole, whether the book took it before or after it came.
-TEST(PreviewConnectionsTest, HeadsUnderWayKeepTheirPlacesAndAreAnswered)
+// and keep their places until their deadlines, however long they pause;
+// each is answered once its request comes whole. They never hold the
+// system's queue back: those that find no place are refused at once, and a
+// whole request behind any number of them is answered at once, while every
+// head under way that holds a place is still open (their deadlines are two
+// minutes away: a request that waited for one would be seen after them).
+TEST(PreviewConnectionsTest, HeadsUnderWayKeepTheirPlacesAndHoldNoRequestBack)
 {
   constexpr int Lobby = 4;
-  TBook book(1, Lobby, std::chrono::minutes(2));
+  // Each newcomer comes with its first bytes, as to the server's listener.
+  TBook book(1, Lobby, std::chrono::minutes(2), true, 0, true);
   ASSERT_TRUE(book.Started());
   TClientSocket holder(book.Port());
+  holder.Send("GET /held HTTP/1.1\r\n");
   ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
 
-  // Each sends half its head at once, on a connection of its own.
+  // Each sends half its head at once, on a connection of its own, one
+  // after the other; then a page is asked for whole.
   const std::string request = Request("/index.html");
-  std::vector<std::unique_ptr<TClientSocket>> newcomers;
+  std::vector<std::unique_ptr<TClientSocket>> underWay;
   for (int i = 0; i < 3 * Lobby; ++i) {
-    newcomers.push_back(std::make_unique<TClientSocket>(book.Port()));
-    newcomers.back()->Send(std::string_view(request).substr(0, request.size() / 2));
+    underWay.push_back(std::make_unique<TClientSocket>(book.Port()));
+    underWay.back()->Send(std::string_view(request).substr(0, request.size() / 2));
+    ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
   }
-  // As many as the lobby holds are taken; the others stay in the queue.
-  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 2 * Lobby; })) << Queued(book.Listener());
-  // The rest of every head: an answer for each, the one it asked for, so
-  // none of them was ended meanwhile.
-  for (auto& newcomer : newcomers)
-    newcomer->Send(std::string_view(request).substr(request.size() / 2));
-  for (size_t i = 0; i < newcomers.size(); ++i) {
-    EXPECT_TRUE(newcomers[i]->WaitForEnd(AnswerPatience)) << "newcomer " << i;
-    EXPECT_EQ(newcomers[i]->Received(), Page) << "newcomer " << i;
+  TClientSocket page(book.Port());
+  page.Send(request);
+  EXPECT_TRUE(page.WaitForEnd(AnswerPatience));
+  EXPECT_EQ(page.Received(), Page);
+  // The first come hold the lobby's places; the others were refused at once.
+  for (size_t i = 0; i < underWay.size(); ++i) {
+    SCOPED_TRACE("head under way " + std::to_string(i));
+    if (i < Lobby) {
+      EXPECT_FALSE(underWay[i]->Poll()) << "a head under way lost its place";
+    } else {
+      EXPECT_TRUE(underWay[i]->WaitForEnd(AnswerPatience));
+      EXPECT_EQ(underWay[i]->Received(), Busy);
+    }
+  }
+  EXPECT_EQ(book.Broken(), "");
+  // The rest of the heads that kept their places: an answer for each.
+  for (int i = 0; i < Lobby; ++i) {
+    underWay[static_cast<size_t>(i)]->Send(std::string_view(request).substr(request.size() / 2));
+    EXPECT_TRUE(underWay[static_cast<size_t>(i)]->WaitForEnd(AnswerPatience)) << i;
+    EXPECT_EQ(underWay[static_cast<size_t>(i)]->Received(), Page) << i;
   }
   EXPECT_EQ(book.Handed(), 1u) << "the room stayed taken: every answer was given without it";
   EXPECT_FALSE(holder.Poll());
+  EXPECT_EQ(book.Broken(), "");
+}
+
+// A newcomer the system hands over before its bytes (as it does while its
+// queue of handshakes overflows), and for which heads under way leave no
+// place, is refused at once, not closed: its request may be on its way, and
+// a connection closed under it would leave that request without a word.
+TEST(PreviewConnectionsTest, ANewcomerWithoutBytesThatFindsNoPlaceIsRefusedNotClosed)
+{
+  TBook book(1, 2, std::chrono::minutes(2));
+  ASSERT_TRUE(book.Started());
+  TClientSocket holder(book.Port());
+  ASSERT_TRUE(Eventually([&] { return book.Handed() == 1; }));
+  const std::string request = Request("/index.html");
+  std::vector<std::unique_ptr<TClientSocket>> underWay;
+  for (int i = 0; i < 2; ++i) {
+    underWay.push_back(std::make_unique<TClientSocket>(book.Port()));
+    underWay.back()->Send(std::string_view(request).substr(0, request.size() / 2));
+  }
+  ASSERT_TRUE(Eventually([&] { return Queued(book.Listener()) == 0; }));
+  TClientSocket early(book.Port());
+  EXPECT_TRUE(early.WaitFor("busy", AnswerPatience)) << early.Received();
+  EXPECT_EQ(early.Received(), Busy);
+  for (auto& head : underWay)
+    EXPECT_FALSE(head->Poll()) << "a head under way lost its place";
+  EXPECT_EQ(book.Broken(), "");
 }
 
 // A newcomer whose head waits for room is handed over before one whose head
@@ -293,6 +344,7 @@ TEST(PreviewConnectionsTest, RoomGoesToTheFirstWholeHeadsAndTheDeadlineEndsTheRe
     EXPECT_FALSE(beforeWitness[i]) << "ended before its deadline";
     EXPECT_EQ(clients[i]->Received(), sent[i] == partial ? std::string() : Busy);
   }
+  EXPECT_EQ(book.Broken(), "");
 }
 
 // Clients that send nothing hold every place, the room's and the lobby's,
@@ -357,6 +409,7 @@ TEST(PreviewConnectionsTest, ClientsThatSendNothingGiveTheirPlacesTheOldestFirst
     for (size_t i = 0; i < silent.size(); ++i)
       EXPECT_EQ(silent[i]->Poll(), i < given) << "silent client " << i << " of " << silent.size();
     EXPECT_FALSE(underWay.Poll()) << "a head under way lost its place";
+    EXPECT_EQ(book.Broken(), "");
   }
 }
 
@@ -384,6 +437,7 @@ TEST(PreviewConnectionsTest, ARequestTheOwnerHasNotYetReadKeepsItsConnectionPast
     EXPECT_FALSE(sent.Poll()) << "a request on its way to the owner lost its connection";
   }
   EXPECT_EQ(book.HandedRequest(0), request) << "the request is still there for the owner to read";
+  EXPECT_EQ(book.Broken(), "");
 }
 
 // A socket its owner closed without starting it holds no place, however
@@ -404,6 +458,7 @@ TEST(PreviewConnectionsTest, ASocketItsOwnerDroppedWithoutAStartGivesBackItsPlac
   EXPECT_TRUE(Eventually([&] { return book.Handed() == 2; })) << book.Handed() << " of 2 handed over";
   EXPECT_FALSE(first.Poll());
   EXPECT_FALSE(second.Poll());
+  EXPECT_EQ(book.Broken(), "");
 }
 
 } // namespace OWN

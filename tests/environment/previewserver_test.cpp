@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QTemporaryDir>
@@ -896,15 +897,90 @@ TEST_F(PreviewServerTest, IfRangeNeverSplicesTwoVersions)
     EXPECT_EQ(HeaderOf(rest, "Content-Range"), "");
     EXPECT_TRUE(rest.Body == second.toStdString()) << rest.Body.size() << " bytes";
   }
-  // The new version, by its date (a month old: a strong one) or its tag.
+  // The new version by its tag; its date, a month old but set back there
+  // (the same date may have stood on other bytes), asks for the whole file.
   const TRawReply now = partOf("0-0", "");
-  for (const std::string& held : {HeaderOf(now, "Last-Modified"), HeaderOf(now, "ETag")}) {
+  EXPECT_NE(HeaderOf(now, "ETag"), tag);
+  for (const auto& [held, status] : {std::pair{HeaderOf(now, "ETag"), 206}, {HeaderOf(now, "Last-Modified"), 200}}) {
     SCOPED_TRACE("If-Range: " + held);
     const TRawReply rest = partOf("100-4999", held);
-    EXPECT_EQ(rest.Status, 206);
-    EXPECT_TRUE(rest.Body == second.mid(100).toStdString());
+    EXPECT_EQ(rest.Status, status);
+    EXPECT_TRUE(rest.Body == (status == 206 ? second.mid(100) : second).toStdString());
   }
-  EXPECT_NE(HeaderOf(now, "ETag"), tag);
+}
+
+// A file written again in place keeping its size and its modification time
+// (as cp -p, tar x and rsync -a do, here the real tools) is another version
+// to every condition, though its date stays: a client holding the old
+// version and its date gets the new bytes whole, never a part of them to
+// splice onto its old ones (If-Range), nor a 304 for what it no longer
+// holds (If-Modified-Since), nor the file as unmodified since then
+// (If-Unmodified-Since); its old tag names nothing either.
+TEST_F(PreviewServerTest, AFileRewrittenWithItsTimePutBackIsNeverTheVersionOfItsDate)
+{
+  const int port = StartServer();
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  const QString media = FWww + QStringLiteral("/media");
+  struct TTool
+  {
+    const char* Name;
+    // Puts new/picture.png of the work folder in the place of the served
+    // one, with its time: in place (cp), or as a new file (tar).
+    QStringList Command;
+  };
+  const TTool tools[] = {
+      {"cp -p", {QStringLiteral("cp"), QStringLiteral("-p"), QStringLiteral("new/picture.png"), media}},
+      {"tar x", {QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("tar -C new -cf new.tar picture.png && tar -C \"$0\" -xf new.tar"), media}},
+  };
+  for (const TTool& tool : tools) {
+    SCOPED_TRACE(tool.Name);
+    const QString target = media + QStringLiteral("/picture.png");
+    const QByteArray first = Filled('a', 5000 - 12);
+    const QByteArray second = Filled('b', 5000 - 12);
+    WriteBytes(target, first);
+    const std::string date = HttpDateOf(SettledModification(target));
+    const TRawReply held = RawGet(port, "/media/picture.png");
+    ASSERT_EQ(HeaderOf(held, "Last-Modified"), date);
+    // The new bytes, of the same size, given the old file's time.
+    const QString fresh = work.filePath(QStringLiteral("new/picture.png"));
+    WriteBytes(fresh, second);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-r"), target, fresh}), 0);
+    QProcess run;
+    run.setWorkingDirectory(work.path());
+    run.setProgram(tool.Command.first());
+    run.setArguments(tool.Command.mid(1));
+    run.start();
+    ASSERT_TRUE(run.waitForFinished(60000) && run.exitCode() == 0) << run.readAllStandardError().toStdString();
+    ASSERT_EQ(QFileInfo(target).size(), first.size());
+    ASSERT_EQ(HttpDateOf(QFileInfo(target).lastModified()), date) << "the tool kept the old time";
+
+    struct TCase
+    {
+      const char* Name;
+      std::string Fields;
+      int Status;
+    };
+    const TCase cases[] = {
+        {"If-Range of the old date", "Range: bytes=100-199\r\nIf-Range: " + date + "\r\n", 200},
+        {"If-Range of the old tag", "Range: bytes=100-199\r\nIf-Range: " + HeaderOf(held, "ETag") + "\r\n", 200},
+        {"If-Modified-Since the old date", "If-Modified-Since: " + date + "\r\n", 200},
+        {"If-None-Match the old tag", "If-None-Match: " + HeaderOf(held, "ETag") + "\r\n", 200},
+        {"If-Unmodified-Since the old date", "If-Unmodified-Since: " + date + "\r\n", 412},
+    };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      const TRawReply reply = RawRequest(port, "GET /media/picture.png HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.Fields +
+                                                   "Connection: close\r\n\r\n");
+      EXPECT_EQ(reply.Status, c.Status) << reply.Head;
+      if (c.Status == 200) {
+        EXPECT_TRUE(reply.Body == second.toStdString()) << reply.Body.substr(0, 10);
+        EXPECT_EQ(HeaderOf(reply, "Last-Modified"), date);
+        EXPECT_NE(HeaderOf(reply, "ETag"), HeaderOf(held, "ETag"));
+      }
+    }
+  }
 }
 
 // A file that has not changed for a while is read once and sent from memory
@@ -957,12 +1033,7 @@ TEST_F(PreviewServerTest, AFileSentAgainIsAlwaysTheFileAsItIsNow)
 TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
 {
   const int port = StartServer();
-  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
-  {
-    QFile file(FWww + QStringLiteral("/index.html"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-  }
+  const QDateTime written = SettledModification(FWww + QStringLiteral("/index.html"));
   const std::string tag = HeaderOf(RawGet(port, "/index.html"), "ETag");
   ASSERT_FALSE(tag.empty());
   using namespace std::string_literals;
@@ -994,12 +1065,12 @@ TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
       {"If-Match of any version", get + "If-Match: *\r\n\r\n", 200},
       {"HEAD with If-Match of another version", "HEAD /index.html HTTP/1.1\r\n" + host + "If-Match: \"x\"\r\n\r\n",
        412},
-      {"If-Unmodified-Since before the file's time", get + "If-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n\r\n",
-       412},
-      {"If-Unmodified-Since its time", get + "If-Unmodified-Since: Tue, 01 Jun 2021 08:00:00 GMT\r\n\r\n", 200},
+      {"If-Unmodified-Since before the file's time",
+       get + "If-Unmodified-Since: " + HttpDateOf(written, -1) + "\r\n\r\n", 412},
+      {"If-Unmodified-Since its time", get + "If-Unmodified-Since: " + HttpDateOf(written) + "\r\n\r\n", 200},
       {"If-Unmodified-Since that is no date", get + "If-Unmodified-Since: yesterday\r\n\r\n", 200},
       {"If-Match decides before If-Unmodified-Since",
-       get + "If-Match: *\r\nIf-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n\r\n", 200},
+       get + "If-Match: *\r\nIf-Unmodified-Since: " + HttpDateOf(written, -1) + "\r\n\r\n", 200},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1020,16 +1091,12 @@ TEST_F(PreviewServerTest, RefusesMalformedHeadsAndVersionsTheFileIsNot)
 TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
 {
   const int port = StartServer();
-  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
-  for (const char* name : {"/index.html", "/app/files/large.bin"}) {
-    QFile file(FWww + QLatin1String(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-  }
+  const QDateTime written = SettledModification(FWww + QStringLiteral("/index.html"));
+  const std::string largeDate = HttpDateOf(SettledModification(FWww + QStringLiteral("/app/files/large.bin")));
   const TRawReply plain = RawGet(port, "/index.html");
   const std::string tag = HeaderOf(plain, "ETag");
   const std::string date = HeaderOf(plain, "Last-Modified");
-  ASSERT_EQ(date, "Tue, 01 Jun 2021 08:00:00 GMT");
+  ASSERT_EQ(date, HttpDateOf(written));
   const std::string largeTag = HeaderOf(RawGet(port, "/app/files/large.bin"), "ETag");
   ASSERT_FALSE(largeTag.empty());
   ASSERT_NE(largeTag, tag);
@@ -1050,8 +1117,8 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
       {"the tag of another file", get + "If-None-Match: " + largeTag + "\r\n", 200},
       {"a tag cut short", get + "If-None-Match: " + tag.substr(0, tag.size() - 1) + "\r\n", 200},
       {"its date", get + "If-Modified-Since: " + date + "\r\n", 304},
-      {"a later date", get + "If-Modified-Since: Wed, 02 Jun 2021 08:00:00 GMT\r\n", 200},
-      {"an earlier date", get + "If-Modified-Since: Mon, 31 May 2021 08:00:00 GMT\r\n", 200},
+      {"a later date", get + "If-Modified-Since: " + HttpDateOf(written, 1) + "\r\n", 200},
+      {"an earlier date", get + "If-Modified-Since: " + HttpDateOf(written, -1) + "\r\n", 200},
       {"no date", get + "If-Modified-Since: yesterday\r\n", 200},
       {"another tag beside its date", get + "If-None-Match: \"other\"\r\nIf-Modified-Since: " + date + "\r\n", 200},
       {"its tag beside a range", get + "If-None-Match: " + tag + "\r\nRange: bytes=0-9\r\n", 304},
@@ -1066,7 +1133,7 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
       {"If-Match of another version first", get + "If-Match: \"other\"\r\nIf-None-Match: " + tag + "\r\n", 412},
       {"If-Match of any version, then its tag", get + "If-Match: *\r\nIf-None-Match: " + tag + "\r\n", 304},
       {"If-Unmodified-Since before its time first",
-       get + "If-Unmodified-Since: Mon, 31 May 2021 08:00:00 GMT\r\nIf-None-Match: " + tag + "\r\n", 412},
+       get + "If-Unmodified-Since: " + HttpDateOf(written, -1) + "\r\nIf-None-Match: " + tag + "\r\n", 412},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -1076,7 +1143,7 @@ TEST_F(PreviewServerTest, AClientHoldingTheFilesVersionGetsNotModified)
       EXPECT_TRUE(reply.Body.empty());
       const bool large = c.Request.find("large.bin") != std::string::npos;
       EXPECT_EQ(HeaderOf(reply, "ETag"), large ? largeTag : tag);
-      EXPECT_EQ(HeaderOf(reply, "Last-Modified"), date);
+      EXPECT_EQ(HeaderOf(reply, "Last-Modified"), large ? largeDate : date);
       EXPECT_TRUE(IsHttpDateNearNow(HeaderOf(reply, "Expires")));
       EXPECT_EQ(HeaderOf(reply, "Content-Type"), "");
       // A length, if any, is the one the file would have been sent with.
@@ -1110,15 +1177,10 @@ TEST_F(PreviewServerTest, AClientNamesItsVersionInEveryFormHttpAllows)
 {
   const int port = StartServer();
   const QString path = FWww + QStringLiteral("/index.html");
-  const QDateTime old(QDate(2021, 6, 1), QTime(8, 0), QTimeZone::utc());
-  const auto setOldTime = [&path, &old] {
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
-  };
-  ASSERT_TRUE(setOldTime());
+  const QDateTime written = SettledModification(path);
   const TRawReply plain = RawGet(port, "/index.html");
   const std::string tag = HeaderOf(plain, "ETag");
-  ASSERT_EQ(HeaderOf(plain, "Last-Modified"), "Tue, 01 Jun 2021 08:00:00 GMT");
+  ASSERT_EQ(HeaderOf(plain, "Last-Modified"), HttpDateOf(written));
   struct TCase
   {
     const char* Name;
@@ -1126,13 +1188,15 @@ TEST_F(PreviewServerTest, AClientNamesItsVersionInEveryFormHttpAllows)
     int Status;
   };
   const TCase cases[] = {
-      {"its date", "If-Modified-Since: Tue, 01 Jun 2021 08:00:00 GMT\r\n", 304},
-      {"its date, RFC 850", "If-Modified-Since: Tuesday, 01-Jun-21 08:00:00 GMT\r\n", 304},
-      {"its date, asctime", "If-Modified-Since: Tue Jun  1 08:00:00 2021\r\n", 304},
-      {"a later date, RFC 850", "If-Modified-Since: Wednesday, 02-Jun-21 08:00:00 GMT\r\n", 200},
-      {"a later date, asctime", "If-Modified-Since: Wed Jun  2 08:00:00 2021\r\n", 200},
-      {"unmodified since before, asctime", "If-Unmodified-Since: Mon May 31 08:00:00 2021\r\n", 412},
-      {"unmodified since its date, RFC 850", "If-Unmodified-Since: Tuesday, 01-Jun-21 08:00:00 GMT\r\n", 200},
+      {"its date", "If-Modified-Since: " + HttpDateOf(written) + "\r\n", 304},
+      {"its date, RFC 850", "If-Modified-Since: " + HttpDateOf(written, 0, "rfc850") + "\r\n", 304},
+      {"its date, asctime", "If-Modified-Since: " + HttpDateOf(written, 0, "asctime") + "\r\n", 304},
+      {"a later date, RFC 850", "If-Modified-Since: " + HttpDateOf(written, 1, "rfc850") + "\r\n", 200},
+      {"a later date, asctime", "If-Modified-Since: " + HttpDateOf(written, 1, "asctime") + "\r\n", 200},
+      {"unmodified since before, asctime", "If-Unmodified-Since: " + HttpDateOf(written, -1, "asctime") + "\r\n",
+       412},
+      {"unmodified since its date, RFC 850", "If-Unmodified-Since: " + HttpDateOf(written, 0, "rfc850") + "\r\n",
+       200},
       {"its tag on a second line", "If-None-Match: \"other\"\r\nIf-None-Match: " + tag + "\r\n", 304},
       {"its tag on a third line", "If-None-Match: \"a\", \"b\"\r\nIf-None-Match: \"c\"\r\nif-none-match: " + tag + "\r\n",
        304},
@@ -1159,15 +1223,16 @@ TEST_F(PreviewServerTest, AClientNamesItsVersionInEveryFormHttpAllows)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_EQ(file.write(again), again.size());
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
   }
-  ASSERT_TRUE(setOldTime());
   httplib::Client client("127.0.0.1", port);
   const auto rewritten = client.Get("/index.html", {{"If-None-Match", tag}});
   ASSERT_TRUE(rewritten) << httplib::to_string(rewritten.error()) << " (a 304 for the old version?)";
   EXPECT_EQ(rewritten->status, 200);
   EXPECT_EQ(rewritten->body, again.toStdString());
   EXPECT_NE(rewritten->get_header_value("ETag"), tag);
-  EXPECT_EQ(rewritten->get_header_value("Last-Modified"), "Tue, 01 Jun 2021 08:00:00 GMT");
+  EXPECT_EQ(rewritten->get_header_value("Last-Modified"), HttpDateOf(written));
 }
 
 // A client that sends its request in one write and closes its side at once
@@ -1247,13 +1312,8 @@ TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
   const QByteArray movie = Filled('m', 6 * 1024 * 1024);
   WriteBytes(FWww + QStringLiteral("/media/movie.webm"), movie);
   WriteBytes(FWww + QStringLiteral("/media/empty.mp3"), QByteArray());
-  // Files a second and more old, whose time is a strong validator.
-  const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), QTimeZone::utc());
-  for (const char* name : {"clip.mp4", "movie.webm"}) {
-    QFile file(FWww + QStringLiteral("/media/") + QLatin1String(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-  }
+  // A file a second and more old, whose time is a strong validator.
+  const QDateTime written = SettledModification(FWww + QStringLiteral("/media/clip.mp4"));
 
   struct TCase
   {
@@ -1283,13 +1343,13 @@ TEST_F(PreviewServerTest, AnswersOneByteRangeWithExactlyThoseBytes)
       {"another unit", "/media/clip.mp4", "Range: items=0-5\r\n", 200, -1, -1},
       {"no range", "/media/clip.mp4", "Range: bytes=abc\r\n", 200, -1, -1},
       {"the version the client holds, by its date", "/media/clip.mp4",
-       "Range: bytes=10-19\r\nIf-Range: Wed, 01 Jan 2020 12:00:00 GMT\r\n", 206, 10, 19},
+       "Range: bytes=10-19\r\nIf-Range: " + HttpDateOf(written) + "\r\n", 206, 10, 19},
       {"a date after the file's names no version of it", "/media/clip.mp4",
-       "Range: bytes=10-19\r\nIf-Range: Sat, 01 Jan 2022 00:00:00 GMT\r\n", 200, -1, -1},
+       "Range: bytes=10-19\r\nIf-Range: " + HttpDateOf(written, 1) + "\r\n", 200, -1, -1},
       {"a date far ahead", "/media/clip.mp4", "Range: bytes=10-19\r\nIf-Range: Fri, 01 Jan 2100 00:00:00 GMT\r\n",
        200, -1, -1},
       {"file changed since the client's version", "/media/clip.mp4",
-       "Range: bytes=10-19\r\nIf-Range: Sun, 01 Dec 2019 00:00:00 GMT\r\n", 200, -1, -1},
+       "Range: bytes=10-19\r\nIf-Range: " + HttpDateOf(written, -1) + "\r\n", 200, -1, -1},
       {"a version by tag", "/media/clip.mp4", "Range: bytes=10-19\r\nIf-Range: \"v1\"\r\n", 200, -1, -1},
       {"from the open file, at an offset", "/media/movie.webm", "Range: bytes=1000-\r\n", 206, 1000,
        movie.size() - 1},
@@ -1692,29 +1752,29 @@ TEST(PreviewRequestVersion, OnlyAVersionNoWriteCanHideIsNamedToClients)
       Read = Value;
       return Name == Field;
     };
-    return ConditionsStatus(reader, "GET", Version, 1623312000);
+    return ConditionsStatus(reader, "GET", Version);
   };
-  // A file last changed at 08:00:00 (its change on a clock of whole seconds,
-  // or of nanoseconds), written again in place with its size and times put
-  // back but its change stamped later.
-  struct stat file {};
-  file.st_dev = 8;
-  file.st_ino = 1234;
-  file.st_size = 5000;
-  file.st_mtim = {1623312000, 0};
-  const auto changedAt = [&file](timespec Changed) {
-    struct stat changed = file;
-    changed.st_ctim = Changed;
-    return changed;
+  // A file written at 08:00:00 (its change on a clock of whole seconds, or
+  // of nanoseconds, its times stamped by the write), as it was looked at.
+  const auto writtenAt = [](timespec Written) {
+    struct stat file {};
+    file.st_dev = 8;
+    file.st_ino = 1234;
+    file.st_size = 5000;
+    file.st_mtim = file.st_ctim = Written;
+    return file;
   };
-  const TVersion known = VersionOf(TFileIdentity::AsRead(changedAt({1623312000, 0}), {1623312002, 0}), 1623312002);
+  const auto versionOf = [](const struct stat& File, timespec Looked, std::time_t Now) {
+    return VersionOf(TFileIdentity::Of(File), TFileIdentity::Settled(File, Looked), Now);
+  };
+  const TVersion known = versionOf(writtenAt({1623312000, 0}), {1623312002, 0}, 1623312002);
   ASSERT_TRUE(known.Known);
   const std::string date = "Thu, 10 Jun 2021 08:00:00 GMT";
   EXPECT_EQ(known.LastModified, date);
   struct TCase
   {
     const char* Name;
-    timespec Changed;
+    timespec Written;
     timespec Looked;
     bool Named;
   };
@@ -1728,17 +1788,79 @@ TEST(PreviewRequestVersion, OnlyAVersionNoWriteCanHideIsNamedToClients)
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TVersion version = VersionOf(TFileIdentity::AsRead(changedAt(c.Changed), c.Looked), 1623312010);
+    const TVersion version = versionOf(writtenAt(c.Written), c.Looked, 1623312010);
     EXPECT_EQ(version.Known, c.Named);
     EXPECT_EQ(version.Tag.empty(), !c.Named) << version.Tag;
     EXPECT_EQ(version.LastModified.empty(), !c.Named);
     // The client holds the version named at 08:00:02, or a date alone.
-    EXPECT_EQ(statusOf("If-None-Match", known.Tag, version),
-              c.Named && c.Changed.tv_nsec == 0 ? 304u : 0u);
+    EXPECT_EQ(statusOf("If-None-Match", known.Tag, version), c.Named && c.Written.tv_nsec == 0 ? 304u : 0u);
     EXPECT_EQ(statusOf("If-Modified-Since", date, version), c.Named ? 304u : 0u);
     EXPECT_EQ(statusOf("If-None-Match", "*", version), 304u);
-    EXPECT_EQ(IfRangeHolds(known.Tag, version), c.Named && c.Changed.tv_nsec == 0);
+    EXPECT_EQ(IfRangeHolds(known.Tag, version), c.Named && c.Written.tv_nsec == 0);
     EXPECT_EQ(IfRangeHolds(date, version), c.Named);
+  }
+}
+
+// A date names one version only while the file's times show that the
+// version is the one that date was first given to: once the file changed
+// after the modification its time shows (its change stamped later by more
+// than a step of its clock: cp -p, tar x, rsync -a and touch -d set the
+// time back on other bytes), or within the second of the answer, the same
+// date may stand on other bytes. No condition of a date alone then takes
+// the file for the client's: If-Modified-Since gets the file, If-Range the
+// whole file, and If-Unmodified-Since weighs the file's last change. Its
+// tag, the identity, still names it.
+TEST(PreviewRequestVersion, ADateNamesAVersionOnlyWhileItsTimesShowItWasNotSetBack)
+{
+  using namespace Vantaro::Designtime::PreviewRequest;
+  using Vantaro::Shared::TFileIdentity;
+  const std::time_t day = 1623312000; // Thu, 10 Jun 2021 08:00:00 GMT
+  struct TCase
+  {
+    const char* Name;
+    timespec Modified;
+    timespec Changed;
+    std::time_t Now;
+    bool Strong;
+  };
+  const TCase cases[] = {
+      {"written once, nanoseconds", {day, 123456789}, {day, 123456789}, day + 10, true},
+      {"written once, whole seconds", {day, 0}, {day, 0}, day + 10, true},
+      {"renamed a step of ten nanoseconds later", {day, 123456789}, {day, 123456790}, day + 10, true},
+      {"renamed a second later on a clock of whole seconds", {day, 0}, {day + 1, 0}, day + 10, true},
+      {"renamed 4 ms later", {day, 123456789}, {day, 127456789}, day + 10, false},
+      {"its time set back a month (touch -d, cp -p)", {day - 30 * 86400, 0}, {day, 417000000}, day + 10, false},
+      {"its time set back, whole seconds (tar x)", {day - 3, 0}, {day, 0}, day + 10, false},
+      {"answered in the second it was written", {day, 123456789}, {day, 123456789}, day, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    struct stat file {};
+    file.st_dev = 8;
+    file.st_ino = 1234;
+    file.st_size = 5000;
+    file.st_mtim = c.Modified;
+    file.st_ctim = c.Changed;
+    const TVersion version = VersionOf(TFileIdentity::Of(file), true, c.Now);
+    ASSERT_TRUE(version.Known);
+    const std::string date = HttpDate(c.Modified.tv_sec);
+    EXPECT_EQ(version.LastModified, date);
+    EXPECT_EQ(version.LastModifiedIsStrong, c.Strong);
+    const auto statusOf = [&version](std::string Field, std::string Value) {
+      const TFieldReader reader = [&](std::string_view Name, bool, std::string& Read) {
+        Read = Value;
+        return Name == Field;
+      };
+      return ConditionsStatus(reader, "GET", version);
+    };
+    EXPECT_EQ(statusOf("If-Modified-Since", date), c.Strong ? 304u : 0u);
+    EXPECT_EQ(IfRangeHolds(date, version), c.Strong);
+    EXPECT_TRUE(IfRangeHolds(version.Tag, version));
+    EXPECT_EQ(statusOf("If-None-Match", version.Tag), 304u);
+    // Unmodified since its date: so it claims; a change set back came later.
+    const bool setBack = c.Changed.tv_sec - c.Modified.tv_sec > 2;
+    EXPECT_EQ(statusOf("If-Unmodified-Since", date), setBack ? 412u : 0u);
+    EXPECT_EQ(statusOf("If-Unmodified-Since", HttpDate(c.Changed.tv_sec)), 0u);
   }
 }
 
@@ -1784,6 +1906,41 @@ TEST(PreviewRequestPlainHead, OnlyAHeadWithoutRangesOrBodyIsPlain)
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Vantaro::Designtime::PreviewRequest::IsPlainHead(c.Head), c.Plain) << c.Name;
+}
+
+// The one reading of a request line, with room and without: the target is
+// what lies between the method's blank and the version's, as the server
+// library takes it (a target with a blank in it names a file of that name).
+TEST(PreviewRequestPlainHead, ARequestLineIsReadAsTheLibraryReadsIt)
+{
+  using Vantaro::Designtime::PreviewRequest::RequestLineOf;
+  using Vantaro::Designtime::PreviewRequest::TRequestLine;
+  struct TCase
+  {
+    const char* Line;
+    bool Read;
+    const char* Method;
+    const char* Target;
+    const char* Version;
+  };
+  const TCase cases[] = {
+      {"GET /index.html HTTP/1.1", true, "GET", "/index.html", "HTTP/1.1"},
+      {"GET /a b HTTP/1.1", true, "GET", "/a b", "HTTP/1.1"},
+      {"HEAD http://h:1/x?q=1 HTTP/1.0", true, "HEAD", "http://h:1/x?q=1", "HTTP/1.0"},
+      {"GET /index.html HTTP/1.1 ", true, "GET", "/index.html HTTP/1.1", ""},
+      {"GET /index.html", false, "", "", ""},
+      {"GET", false, "", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TRequestLine line;
+    ASSERT_EQ(RequestLineOf(c.Line, line), c.Read);
+    if (c.Read) {
+      EXPECT_EQ(line.Method, c.Method);
+      EXPECT_EQ(line.Target, c.Target);
+      EXPECT_EQ(line.Version, c.Version);
+    }
+  }
 }
 
 // A plain head's field as the conditions read it: the first line's value,

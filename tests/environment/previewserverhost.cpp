@@ -8,6 +8,7 @@
 //                event loop as the environment's threads have: "saved", or
 //                "failed <why>"
 //   limit        "limit <soft limit of open files>"
+//   tcpmem       "tcpmem <the system's tcp_mem as the process reads it>"
 //   buffers      "buffers <bytes> <sockets>": the send buffers of the
 //                process's connected TCP sockets together, each as large
 //                as the system lets it be (its own account, SO_SNDBUF)
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -133,6 +135,10 @@ int main(int argc, char** argv)
     } else if (line == "buffers") {
       const auto [bytes, sockets] = OWN::SendBuffers();
       std::cout << "buffers " << bytes << ' ' << sockets << std::endl;
+    } else if (line == "tcpmem") {
+      QFile figures(QStringLiteral("/proc/sys/net/ipv4/tcp_mem"));
+      figures.open(QIODevice::ReadOnly);
+      std::cout << "tcpmem " << figures.readAll().simplified().toStdString() << std::endl;
     } else if (line == "limit") {
       rlimit limit{};
       ::getrlimit(RLIMIT_NOFILE, &limit);

@@ -7,7 +7,9 @@
 // Retry-After), a normal one without waiting for the crowd's room, and no
 // answer under way is cut to make room for the crowd. This test process
 // holds thousands of client sockets, so it raises its own soft limit to its
-// hard one.
+// hard one. And on the TCP memory of smaller machines (their tcp_mem bound
+// over the system's in a mount namespace of the server's process), Chromium
+// loads a page beside the connections of the Debugger panel.
 #include "designtime/shell/previewserver.h"
 #include "environment/previewtesting.h"
 #include "support/hangguard.h"
@@ -17,6 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,13 +51,23 @@ constexpr rlim_t DesktopSoftLimit = 1024;
 // The server's process, started with the open-files limits a desktop
 // session gives: Soft, and Hard (0: the hard limit of this process).
 // SendPiece, when not 0, is the most any send of the process takes at once.
+// TcpMemory, when not empty, is what the process reads as the system's
+// tcp_mem, as on a machine of another memory: a file bound over the
+// system's in a mount namespace of the process's own.
 class THost
 {
 public:
-  THost(const QString& Www, rlim_t Soft, rlim_t Hard, int SendPiece = 0)
+  THost(const QString& Www, rlim_t Soft, rlim_t Hard, int SendPiece = 0, const QString& TcpMemory = QString())
   {
     FProcess.setProgram(QStringLiteral(VANTARO_PREVIEWSERVER_HOST));
     FProcess.setArguments({Www});
+    if (!TcpMemory.isEmpty()) {
+      QFile figures(FTcpMemory.filePath(QStringLiteral("tcp_mem")));
+      if (figures.open(QIODevice::WriteOnly))
+        figures.write(TcpMemory.toLatin1() + '\n');
+      FProcess.setArguments(InNamespace(figures.fileName(), {FProcess.program(), Www}));
+      FProcess.setProgram(QStringLiteral("unshare"));
+    }
     if (SendPiece > 0) {
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(QStringLiteral("PREVIEW_HOST_SEND_PIECE"), QString::number(SendPiece));
@@ -88,6 +103,34 @@ public:
   int Port() const { return FPort; }
   bool Alive() const { return FProcess.state() == QProcess::Running; }
 
+  // The arguments of unshare that run Command with TcpMemory bound over
+  // the system's tcp_mem, in a mount namespace of its own.
+  static QStringList InNamespace(const QString& TcpMemory, const QStringList& Command)
+  {
+    return QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                       QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind \"$0\" /proc/sys/net/ipv4/tcp_mem && exec \"$@\""), TcpMemory} +
+           Command;
+  }
+  // Whether this machine lets a process see figures of its own as tcp_mem
+  // (a mount namespace needs root, or a user namespace it may not have);
+  // Why says what it did instead.
+  static bool CanBindTcpMemory(QString& Why)
+  {
+    QTemporaryDir folder;
+    QFile figures(folder.filePath(QStringLiteral("tcp_mem")));
+    if (!figures.open(QIODevice::WriteOnly) || figures.write("1 2 3\n") != 6)
+      return false;
+    figures.close();
+    QProcess unshare;
+    const QStringList show = {QStringLiteral("cat"), QStringLiteral("/proc/sys/net/ipv4/tcp_mem")};
+    unshare.start(QStringLiteral("unshare"), InNamespace(figures.fileName(), show));
+    unshare.waitForFinished(60000);
+    Why = QStringLiteral("a mount namespace of its own cannot bind tcp_mem here: ") +
+          QString::fromLocal8Bit(unshare.readAllStandardError()).trimmed();
+    return unshare.readAllStandardOutput() == "1 2 3\n";
+  }
+
   // Sends a command line and returns the line it answers; empty when none came.
   QString Command(const QString& Line)
   {
@@ -118,6 +161,7 @@ private:
     return QString::fromUtf8(FProcess.readLine()).trimmed();
   }
 
+  QTemporaryDir FTcpMemory;
   QProcess FProcess;
   int FPort = 0;
 };
@@ -361,9 +405,10 @@ TEST_F(PreviewServerProcessTest, AFloodOfIdleConnectionsLocksNobodyOut)
             continue;
           if (member.UnderWay) {
             ++ended;
-            // Seen ended while the witness, whose deadline came first, is
-            // still open.
-            if (!witness.Poll())
+            // Seen ended without an answer while the witness, whose deadline
+            // came first, is still open (one that found no place is
+            // refused at once, and that is no deadline).
+            if (!witness.Poll() && member.Client->Received().empty())
               ++early;
           }
           member = connect(member.UnderWay);
@@ -418,6 +463,7 @@ std::map<std::string, std::string> TimelessFields(const TRawReply& Reply)
 // within the head deadline, is answered as it would be with room.
 TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRoom)
 {
+  WriteBytes(FWww + QStringLiteral("/app/two words.txt"), "a name with a blank");
   THost host(FWww, 256, 256);
   ASSERT_GT(host.Port(), 0);
   const int port = host.Port();
@@ -434,7 +480,8 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
       text += "X-F" + std::to_string(i) + ": " + std::string(static_cast<size_t>(Size), 'f') + "\r\n";
     return text;
   };
-  // The versions a client holds after a first load.
+  // The versions a client holds after a first load, their dates strong.
+  SettledModification(FWww + QStringLiteral("/index.html"));
   const TRawReply index = RawRequest(port, "HEAD / HTTP/1.1\r\n" + close);
   const TRawReply movie = RawRequest(port, "HEAD /media/movie.mp4 HTTP/1.1\r\n" + close);
   const std::string indexTag = "If-None-Match: " + HeaderOf(index, "ETag") + "\r\n";
@@ -452,6 +499,9 @@ TEST_F(PreviewServerProcessTest, AnswersGivenWithoutRoomAreTheAnswersGivenWithRo
       "HEAD /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
       "GET /media/movie.mp4 HTTP/1.1\r\n" + movieTag + close,
       "GET /app/app.js HTTP/1.1\r\nRange: bytes=10-19\r\n" + close,
+      // A target with a blank in it, read to the last blank with room and
+      // without: a file of that name.
+      "GET /app/two words.txt HTTP/1.1\r\n" + close,
       "GET / HTTP/1.1\r\nCookie: session=" + std::string(5000, 'c') + "\r\n" + close,
       "GET /app/app.js HTTP/1.1\r\n" + fields(100, 150) + close,
       "GET / HTTP/1.1\r\n" + repeated("a:b\r\n", 600) + close,
@@ -575,6 +625,9 @@ TEST_F(PreviewServerProcessTest, AReloadIsAnsweredAsTheFirstLoadWasBesideReaders
     return RawRequest(port, "GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Conditions + "\r\n");
   };
   const std::vector<std::string> page = {"/", "/app/app.js", "/app/style.css"};
+  // Dates a client may hold as strong ones.
+  for (const char* file : {"/index.html", "/app/app.js", "/app/style.css"})
+    SettledModification(FWww + QLatin1String(file));
   std::vector<TRawReply> first;
   for (const std::string& target : page) {
     first.push_back(get(target, std::string()));
@@ -705,9 +758,21 @@ TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithout
     EXPECT_TRUE(answeredWhole(*pausing[i])) << "pausing client " << i << ": " << pausing[i]->Received().substr(0, 60);
   for (size_t i = 0; i < silent.size(); ++i)
     EXPECT_TRUE(answeredWhole(*silent[i])) << "silent client " << i << ": " << silent[i]->Received().substr(0, 60);
+  // Each range its part; or, when the room it waited for came after its
+  // deadline (on a busy machine the connections answered before it keep
+  // theirs until their own head deadlines, which come about as late), 503
+  // with Retry-After, as the rule says: never closed without a word.
   for (size_t i = 0; i < needingRoom.size(); ++i) {
-    EXPECT_TRUE(needingRoom[i]->WaitFor("<!DOCTYPE", AnswerPatience)) << "range " << i;
-    EXPECT_EQ(needingRoom[i]->Received().rfind("HTTP/1.1 206", 0), 0u) << needingRoom[i]->Received().substr(0, 60);
+    SCOPED_TRACE("range " + std::to_string(i));
+    TClientSocket& range = *needingRoom[i];
+    range.WaitFor("<!DOCTYPE", AnswerPatience);
+    if (range.Received().rfind("HTTP/1.1 503", 0) == 0)
+      range.WaitForEnd(AnswerPatience);
+    const std::string& got = range.Received();
+    const bool part = got.rfind("HTTP/1.1 206", 0) == 0 && got.find("<!DOCTYPE") != std::string::npos;
+    const bool refused = got.rfind("HTTP/1.1 503", 0) == 0 && got.find("\r\nRetry-After: 1\r\n") != std::string::npos &&
+                         EndOfWholeAnswers(got, 0) == got.size() && range.Ended();
+    EXPECT_TRUE(part || refused) << got.substr(0, 60);
   }
   EXPECT_TRUE(host.Alive());
 }
@@ -717,8 +782,9 @@ TEST_F(PreviewServerProcessTest, ARequestThatComesLateButInTimeIsAnsweredWithout
 // deadline, many more of them than the server has places for newcomers:
 // half a head at once and the rest 1.5 s later; a head in 16 pieces 400 ms
 // apart; a head with a 5 KB cookie in two writes a second apart. Each is
-// answered with its page: the server keeps what it takes until its
-// deadline, and leaves what it has no place for in the system's queue.
+// answered: the server keeps what it takes until its deadline, and its
+// page comes once the head is whole; one that finds no place is refused at
+// once (503 with Retry-After), never left to hold the system's queue.
 TEST_F(PreviewServerProcessTest, HeadsThatComeLateButInTimeAreAnsweredBesideAHeldRoom)
 {
   THost host(FWww, 256, 256);
@@ -779,13 +845,20 @@ TEST_F(PreviewServerProcessTest, HeadsThatComeLateButInTimeAreAnsweredBesideAHel
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  int pages = 0;
   for (size_t i = 0; i < clients.size(); ++i) {
     SCOPED_TRACE(std::string(clients[i].Kind->Name) + ", client " + std::to_string(i));
     TClientSocket& client = *clients[i].Socket;
     EXPECT_TRUE(client.WaitForEnd(AnswerPatience));
-    EXPECT_EQ(client.Received().rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << client.Received().substr(0, 60);
-    EXPECT_TRUE(client.Received().ends_with("\r\n\r\n" + FIndex.toStdString()));
+    const std::string& got = client.Received();
+    const bool page = got.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 && got.ends_with("\r\n\r\n" + FIndex.toStdString());
+    const bool refused = got.rfind("HTTP/1.1 503", 0) == 0 && got.find("\r\nRetry-After: 1\r\n") != std::string::npos &&
+                         EndOfWholeAnswers(got, 0) == got.size();
+    EXPECT_TRUE(page || refused) << got.substr(0, 60);
+    pages += page ? 1 : 0;
   }
+  // Those that found places are the lobby's at least.
+  EXPECT_GE(pages, 8);
   EXPECT_TRUE(host.Alive());
 }
 
@@ -885,6 +958,59 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
   EXPECT_TRUE(host.Alive());
 }
 
+// A whole request behind heads under way, as many as Heads (more than the
+// server has places for, at a small limit): a witness with half a head,
+// made before them and holding a place, is still open when each whole
+// request has its page, so none waited for a head's deadline; and each head
+// under way keeps its place (still open then) or was refused at once (503
+// with Retry-After), never closed without a word.
+void ExpectNoRequestWaitsBehindHeadsUnderWay(int Port, int Heads, const std::string& Page)
+{
+  const std::string half = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Half: ";
+  // The witness holds a place: one made while the places of an earlier
+  // crowd are still being freed may find none (and is refused at once).
+  std::unique_ptr<TDeadlineWitness> witness;
+  for (int tries = 0; tries < 100 && !witness; ++tries) {
+    witness = std::make_unique<TDeadlineWitness>(Port);
+    if (!Probe(Port, Page) || !witness->Open()) {
+      witness.reset();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ASSERT_TRUE(witness) << "no witness kept a place";
+  std::vector<std::unique_ptr<TClientSocket>> heads;
+  std::vector<bool> sent(static_cast<size_t>(Heads));
+  for (int i = 0; i < Heads; ++i)
+    heads.push_back(std::make_unique<TClientSocket>(Port, 0, false));
+  // Every half head sent, on a connection made in the background: the
+  // whole requests come behind all of them.
+  for (bool sending = true; sending;) {
+    sending = false;
+    for (size_t i = 0; i < heads.size(); ++i) {
+      if (!sent[i] && !heads[i]->Ended())
+        sent[i] = heads[i]->Send(half) == half.size();
+      sending = sending || (!sent[i] && !heads[i]->Poll());
+    }
+    if (sending)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(Probe(Port, Page)) << "whole request " << i;
+    EXPECT_TRUE(witness->Open()) << "whole request " << i << " waited for a head's deadline behind " << Heads
+                                 << " heads under way";
+  }
+  for (size_t i = 0; i < heads.size(); ++i) {
+    SCOPED_TRACE("head under way " + std::to_string(i));
+    if (!heads[i]->Poll())
+      continue;
+    const std::string& got = heads[i]->Received();
+    EXPECT_TRUE(got.rfind("HTTP/1.1 503", 0) == 0 && got.find("\r\nRetry-After: 1\r\n") != std::string::npos &&
+                EndOfWholeAnswers(got, 0) == got.size())
+        << (sent[i] ? "closed without its answer: " : "refused before its half was sent: ") << got.substr(0, 60);
+  }
+  EXPECT_TRUE(witness->Open()) << "a head under way was ended before its deadline";
+}
+
 // Crowds of every kind a generator mixes (silent, trickling, stalled on a
 // large or a small file, ranges and HEADs that read nothing, pipelines that
 // read nothing, of small and of 1 MB files, idle clients and slow readers
@@ -899,8 +1025,10 @@ TEST_F(PreviewServerProcessTest, AnAnswerUnderWayIsNeverCutToMakeRoom)
 // is taking is cut short to make room, and every request of the crowd that
 // is sent whole and read is answered (its page, or 503 with Retry-After),
 // never closed without a word (a request is sent when its first bytes go
-// on a connection the server has not ended yet). Each seed ends with the
-// heaviest crowd at the smallest limit.
+// on a connection the server has not ended yet). Each round begins with
+// heads under way, up to 2,000, and whole requests behind them, answered
+// before any head's deadline (ExpectNoRequestWaitsBehindHeadsUnderWay).
+// Each seed ends with the heaviest crowd at the smallest limit.
 TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated)
 {
   WriteBytes(FWww + QStringLiteral("/media/clip.bin"), Filled('c', 1024 * 1024));
@@ -1027,8 +1155,14 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
         counts[kind] = round == Rounds - 1 ? kinds[kind].Heaviest : static_cast<int>(random() % kinds[kind].Most);
         mix += std::to_string(counts[kind]) + ' ';
       }
+      // First heads under way, then whole requests behind them.
+      const int heads = round == Rounds - 1 ? 2000 : static_cast<int>(random() % 1500);
+      mix += "; heads under way " + std::to_string(heads);
       SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", clients of each kind " +
                    mix);
+      ExpectNoRequestWaitsBehindHeadsUnderWay(port, heads, FIndex.toStdString());
+      if (::testing::Test::HasFailure())
+        return;
       std::vector<TMember> crowd;
       int whole = 0;
       // Answers cut short, and requests left unanswered, of each kind.
@@ -1151,6 +1285,66 @@ TEST_F(PreviewServerProcessTest, CrowdsNeverTakeWhatTheEnvironmentNeedsGenerated
   }
   for (const auto& host : hosts)
     EXPECT_TRUE(host->Alive());
+}
+
+// The places the server keeps scale with the machine's memory, and never
+// drop below what a browser opens at once for a page beside the
+// environment's own Debugger panel: the server's process sees the TCP
+// memory of a 1, 4 or 8 GB machine (tcp_mem as the system sets it there, a
+// sixteenth of the memory's pages as its pressure threshold), and Chromium
+// loads a page holding a video, a picture and four fetches of a 1 MB file,
+// in the panel's browsing context and then, the panel's connections kept,
+// in a browser's: every answer of both is 200 or 206, no request fails,
+// and each page sees its fetches whole, its picture and its video.
+TEST(PreviewServerMachineTest, APageIsAnsweredWholeBesideThePanelWhateverTheMachinesMemory)
+{
+  QString why;
+  if (!THost::CanBindTcpMemory(why))
+    GTEST_SKIP() << why.toStdString();
+  QTemporaryDir base;
+  ASSERT_TRUE(base.isValid());
+  const QString www = base.filePath(QStringLiteral("www"));
+  ASSERT_TRUE(QDir().mkpath(www));
+  for (const qint64 gigabytes : {1, 4, 8}) {
+    SCOPED_TRACE(std::to_string(gigabytes) + " GB");
+    const qint64 pressure = (gigabytes << 30) / ::sysconf(_SC_PAGESIZE) / 16;
+    const QString figures = QStringLiteral("%1 %2 %3").arg(pressure / 4 * 3).arg(pressure).arg(pressure / 4 * 6);
+    THost host(www, DesktopSoftLimit, 0, 0, figures);
+    ASSERT_GT(host.Port(), 0);
+    ASSERT_EQ(host.Command(QStringLiteral("tcpmem")), QStringLiteral("tcpmem ") + figures);
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral(VANTARO_SOURCE_DIR "/tests/environment/pageload.cjs"), www,
+                                        QStringLiteral("http://127.0.0.1:%1").arg(host.Port())});
+    ASSERT_TRUE(node.waitForFinished(Vantaro::Tests::HangGuardMs)) << "Chromium did not finish";
+    const QByteArray printed = node.readAllStandardOutput();
+    const QJsonArray loads = QJsonDocument::fromJson(printed).array();
+    ASSERT_EQ(loads.size(), 2) << printed.toStdString() << node.readAllStandardError().toStdString();
+    for (const QJsonValue& each : loads) {
+      const QJsonObject load = each.toObject();
+      SCOPED_TRACE(load.value(QStringLiteral("name")).toString().toStdString());
+      const QJsonArray answers = load.value(QStringLiteral("answers")).toArray();
+      EXPECT_GE(answers.size(), 7) << "the page, its video, its picture and its four fetches";
+      for (const QJsonValue& answer : answers) {
+        const int status = answer.toArray().at(0).toInt();
+        EXPECT_TRUE(status == 200 || status == 206)
+            << status << ' ' << answer.toArray().at(1).toString().toStdString();
+      }
+      EXPECT_EQ(load.value(QStringLiteral("failed")).toArray().size(), 0)
+          << QJsonDocument(load.value(QStringLiteral("failed")).toArray()).toJson().toStdString();
+      EXPECT_EQ(load.value(QStringLiteral("errors")).toArray().size(), 0)
+          << QJsonDocument(load.value(QStringLiteral("errors")).toArray()).toJson().toStdString();
+      const QJsonObject page = load.value(QStringLiteral("page")).toObject();
+      for (const QJsonValue& fetched : page.value(QStringLiteral("fetched")).toArray()) {
+        EXPECT_EQ(fetched.toArray().at(0).toInt(), 200);
+        EXPECT_EQ(fetched.toArray().at(1).toInt(), 1024 * 1024);
+      }
+      EXPECT_EQ(page.value(QStringLiteral("fetched")).toArray().size(), 4);
+      EXPECT_EQ(page.value(QStringLiteral("picture")).toInt(), 1024);
+      // Able to play through (HAVE_ENOUGH_DATA).
+      EXPECT_EQ(page.value(QStringLiteral("video")).toInt(), 4)
+          << page.value(QStringLiteral("videoError")).toString().toStdString();
+    }
+  }
 }
 
 } // namespace OWN

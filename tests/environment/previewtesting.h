@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +26,7 @@
 #include <cerrno>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +60,35 @@ inline QByteArray Filled(char Letter, int Size)
 }
 
 using TClock = std::chrono::steady_clock;
+
+// A moment as HTTP writes a date ("Tue, 01 Jun 2021 08:00:00 GMT"), moved
+// by Days, in a form of RFC 9110 (5.6.7): "imf", "rfc850" or "asctime".
+inline std::string HttpDateOf(const QDateTime& Time, int Days = 0, const char* Form = "imf")
+{
+  const QDateTime moved = Time.toUTC().addDays(Days);
+  const QString format = std::string_view(Form) == "rfc850"    ? QStringLiteral("dddd, dd-MMM-yy hh:mm:ss 'GMT'")
+                         : std::string_view(Form) == "asctime" ? QStringLiteral("ddd MMM d hh:mm:ss yyyy")
+                                                               : QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+  QString text = QLocale::c().toString(moved, format);
+  // asctime writes a day of one digit after a blank: "Jun  1".
+  if (std::string_view(Form) == "asctime" && moved.date().day() < 10)
+    text.insert(8, QLatin1Char(' '));
+  return text.toStdString();
+}
+
+// The modification time of the file at Path, once the clock has passed its
+// second: the server takes the file's date for a strong one only then (a
+// write in that second would carry the same date). The clock is the
+// server's, time(), which may run a tick behind the finer one. A file
+// written in place has its change stamped with its modification, so that
+// nothing says its time was set back.
+inline QDateTime SettledModification(const QString& Path)
+{
+  const QDateTime modified = QFileInfo(Path).lastModified().toUTC();
+  while (std::time(nullptr) <= modified.toSecsSinceEpoch())
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return modified;
+}
 
 // How long a test waits for an answer before it counts it as not given: a
 // guard against a hang, minutes, far beyond any wait of the server's own (a

@@ -3,6 +3,9 @@
 // between its last change and the moment the read began.
 #include "shared/fileidentity.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <sys/stat.h>
@@ -120,6 +123,53 @@ TEST(FileIdentity, AFileReadInTheStepOfItsChangeIsReadAgainOrGivesNoIdentity)
   TFileIdentity Identity = TFileIdentity::Of(ChangedAt(1, 1));
   EXPECT_FALSE(TFileIdentity::ReadSettled([](struct stat&, struct stat&) { return false; }, Identity));
   EXPECT_FALSE(Identity.Known);
+}
+
+// Whether a file changed after the modification its time shows, as the
+// system's own tools leave files on this machine: a write stamps both times
+// at once; a time put back (touch -d, cp -p) shows in the change time, which
+// no program can set.
+TEST(FileIdentity, ATimeSetBackShowsInTheChangeTime)
+{
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Path = Dir.filePath(QStringLiteral("file.txt"));
+  const QString Old = Dir.filePath(QStringLiteral("old.txt"));
+  const auto Write = [](const QString& To, const QByteArray& Bytes) {
+    QFile File(To);
+    return File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Bytes) == Bytes.size();
+  };
+  const auto Identity = [](const QString& Of) {
+    struct stat Status{};
+    return ::stat(QFile::encodeName(Of).constData(), &Status) == 0 ? TFileIdentity::Of(Status) : TFileIdentity();
+  };
+  struct TCase
+  {
+    const char* Name;
+    QStringList Tool; // after the file is written; none: left as written
+    bool ChangedSince;
+  };
+  const TCase Cases[] = {
+    {"written", {}, false},
+    {"its time set back (touch -d)",
+     {QStringLiteral("touch"), QStringLiteral("-d"), QStringLiteral("2021-06-01 08:00"), Path},
+     true},
+    {"written over in place with an old file's time (cp -p)", {QStringLiteral("cp"), QStringLiteral("-p"), Old, Path},
+     true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_TRUE(Write(Old, "old bytes"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("2020-01-01"), Old}), 0);
+    ASSERT_TRUE(Write(Path, "new bytes"));
+    if (!Case.Tool.isEmpty()) {
+      ASSERT_EQ(QProcess::execute(Case.Tool.first(), Case.Tool.mid(1)), 0);
+    }
+    const TFileIdentity Now = Identity(Path);
+    ASSERT_TRUE(Now.Known);
+    EXPECT_EQ(Now.ChangedSinceModified(), Case.ChangedSince) << Now.Key().constData();
+  }
+  EXPECT_FALSE(TFileIdentity().ChangedSinceModified());
 }
 
 } // namespace OWN

@@ -106,6 +106,7 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   }
   FListener = Listener;
   FLimits = Limits;
+  FRoom = TPreviewRoom(Limits);
   FHandOver = std::move(HandOver);
   FTriage = std::move(Triage);
   FRefuse = std::move(Refuse);
@@ -119,11 +120,7 @@ bool TPreviewConnections::Start(int Listener, const TLimits& Limits, THandOver H
   FHandedOver.clear();
   FSilent.clear();
   FLobby.clear();
-  FLobbySilent = 0;
   FArrivals = 0;
-  FFiles = 0;
-  FConnections = 0;
-  FClosing = 0;
   {
     const std::lock_guard<std::mutex> unfinished(FUnfinishedLock);
     FFinishWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -176,11 +173,11 @@ void TPreviewConnections::Stop()
   // The owner closes what it was handed and reports it after this; those
   // notices only update the book. What was never handed over is closed here.
   const std::lock_guard<std::mutex> lock(FLock);
-  for (const TNewcomer& newcomer : FLobby)
+  for (const TNewcomer& newcomer : FLobby) {
+    FRoom.Leave(newcomer.State);
     ::close(newcomer.Fd);
-  FConnections -= static_cast<int>(FLobby.size());
+  }
   FLobby.clear();
-  FLobbySilent = 0;
   if (FLobbyEvents >= 0)
     ::close(FLobbyEvents);
   FLobbyEvents = -1;
@@ -200,23 +197,15 @@ void TPreviewConnections::Wake()
   [[maybe_unused]] const ssize_t written = ::write(FWakeFd, &one, sizeof one);
 }
 
-// Under the lock. Up to ClosesInFlight connections shut down here count as
-// closed: their owners close them within moments, and waiting for each
-// close in turn would hold a backlog of new connections back by a thread
-// switch each. No more are counted, however many deadlines passed at once,
-// so that what is held never exceeds the budget by more than Overshoot.
-int TPreviewConnections::Credited() const
+// Under the lock.
+TPreviewRoom::TOutside TPreviewConnections::Outside(bool Pending, TClock::time_point AcceptAgain,
+                                                    TClock::time_point Now) const
 {
-  return std::min(FClosing, FLimits.ClosesInFlight);
-}
-
-// Under the lock. Room for one connection more among those handed over: the
-// lobby's newcomers, counted among the connections, have theirs on top of
-// the budget (TLimits::Lobby).
-bool TPreviewConnections::HasRoom() const
-{
-  const int outside = Credited() + static_cast<int>(FLobby.size());
-  return Descriptors() - outside < FLimits.Descriptors && FConnections - outside < FLimits.Connections;
+  TPreviewRoom::TOutside outside;
+  outside.Queued = Pending && Now >= AcceptAgain;
+  outside.UnfinishedFree = FUnfinishedPlaces.load() < FLimits.Unfinished;
+  outside.StallLook = Now >= FNextStallLook;
+  return outside;
 }
 
 void TPreviewConnections::Run()
@@ -228,17 +217,9 @@ void TPreviewConnections::Run()
   while (!FStopping) {
     CloseLate(lock, TClock::now());
     ForgetStaleHandOvers(TClock::now());
-    AdmitLobby(lock);
-    if (pending && TClock::now() >= acceptAgain)
-      AcceptPending(lock, pending, acceptAgain);
+    Act(lock, pending, acceptAgain);
     if (FStopping)
       break;
-    // Room is wanted by a newcomer whose request has come, or by those in
-    // the system's queue for whom the lobby has no place.
-    const bool wanted = !HasRoom() && (AnyNewcomerReady() || (pending && LobbyFull()));
-    const bool mayEnd = wanted && FClosing < FLimits.ClosesInFlight;
-    if (mayEnd && MakeRoom(nullptr))
-      continue;
 
     // Asleep until the first deadline. With connections but none waiting,
     // at most one head deadline: a wait that begins meanwhile ends after
@@ -251,24 +232,30 @@ void TPreviewConnections::Run()
     };
     if (!FWaiting.empty())
       sooner(FEntries.at(FWaiting.front()).Since + FLimits.HeadDeadline);
-    else if (FConnections > 0)
+    else if (!FEntries.empty() || !FHandedOver.empty())
       sooner(now + FLimits.HeadDeadline);
     // One whose refusal waits for a place is woken by it.
     for (const TNewcomer& newcomer : FLobby)
-      if (!(FRefusalWaits && newcomer.Ready && now >= newcomer.Deadline(FLimits.HeadDeadline)))
+      if (!(FRefusalWaits && newcomer.State == TState::NewWhole && now >= newcomer.Deadline(FLimits.HeadDeadline)))
         sooner(newcomer.Deadline(FLimits.HeadDeadline));
     if (!FHandedOver.empty())
       sooner(now + OWN::HandOverLook);
     const bool paused = now < acceptAgain;
     if (paused)
       sooner(acceptAgain);
-    if (mayEnd)
+    // The rule asks for room and may end a stalled answer for it: looked at
+    // again once answers may have stalled.
+    const TPreviewRoom::TOutside outside = Outside(pending, acceptAgain, now);
+    FWaitingForRoom = FRoom.RoomWanted(outside);
+    if (FWaitingForRoom && FRoom.Count(TState::Answering) > 0 &&
+        FRoom.Count(TState::Closing) < FLimits.ClosesInFlight)
       sooner(FNextStallLook);
-    // The listener is left alone while there is no place for what it holds
-    // (none free, and none a silent connection can give): it would wake the
-    // thread at once, again and again.
-    const bool listen = !paused && (HasRoom() || !LobbyFull() || PlaceToGive());
-    FWaitingForRoom = wanted;
+    // The listener is heard only while the rule would take what it holds:
+    // else it would wake the thread at once, again and again.
+    TPreviewRoom::TOutside queued = outside;
+    queued.Queued = !paused;
+    const TStep step = FRoom.Next(queued);
+    const bool listen = step == TStep::Take || step == TStep::TakeToAnswer || step == TStep::GivePlace;
 
     pollfd events[3] = {{FWakeFd, POLLIN, 0}, {FLobbyEvents, POLLIN, 0}, {FListener, POLLIN, 0}};
     lock.unlock();
@@ -288,11 +275,42 @@ void TPreviewConnections::Run()
   }
 }
 
-// Under the lock. Room for one connection more, made when there is none and
-// it can be.
-bool TPreviewConnections::RoomForNewcomer()
+// Under the lock, which it lets go around the calls that may block or call
+// back. Every step is the rule's (TPreviewRoom::Next); each changes what
+// the rule sees, or what lies outside it, so that the steps end. At most
+// AcceptBatch connections are taken before the deadlines are looked at
+// again.
+void TPreviewConnections::Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain)
 {
-  return HasRoom() || (FClosing < FLimits.ClosesInFlight && MakeRoom(nullptr));
+  for (int taken = 0; !FStopping && taken < OWN::AcceptBatch;) {
+    const TStep step = FRoom.Next(Outside(Pending, AcceptAgain, TClock::now()));
+    switch (step) {
+    case TStep::Wait:
+      return;
+    case TStep::AdmitWhole:
+    case TStep::AdmitOther:
+      Admit(Lock, step == TStep::AdmitWhole);
+      break;
+    case TStep::EndSilent:
+      EndSilent(nullptr);
+      break;
+    case TStep::EndStalled:
+      EndStalled(nullptr);
+      break;
+    case TStep::GivePlace:
+      // Only for one that waits: a place is never given for nothing.
+      if (Queued() <= 0)
+        Pending = false;
+      else
+        GivePlace();
+      break;
+    case TStep::Take:
+    case TStep::TakeToAnswer:
+      Take(Lock, Pending, AcceptAgain);
+      ++taken;
+      break;
+    }
+  }
 }
 
 // Under the lock, which it lets go around the owner's call.
@@ -306,74 +324,77 @@ TPreviewConnections::TVerdict TPreviewConnections::Look(std::unique_lock<std::mu
   return verdict;
 }
 
-// Under the lock, which it lets go around the calls that may block or call
-// back. Takes connections from the system's queue only while there is a
-// place for each until its deadline: room for it, or a place in the lobby.
-void TPreviewConnections::AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending,
-                                        TClock::time_point& AcceptAgain)
+// Under the lock, which it lets go around the owner's call.
+bool TPreviewConnections::Refuse(std::unique_lock<std::mutex>& Lock, int Fd)
 {
-  for (int i = 0; i < OWN::AcceptBatch && !FStopping; ++i) {
-    // Behind the lobby's newcomers, or without room, through the lobby.
-    bool throughLobby = !FLobby.empty() || !HasRoom();
-    if (throughLobby && LobbyFull()) {
-      // No place is free: one that has sent no byte gives its place to the
-      // next in the system's queue, the oldest first, so that no silent
-      // connection holds a request back in the queue. Only while the queue
-      // holds one: a place is never given for nothing.
-      if (Queued() <= 0) {
-        Pending = false;
-        return;
-      }
-      if (!GivePlace(Lock))
-        return;
-      throughLobby = !FLobby.empty() || !HasRoom();
-      if (FStopping || (throughLobby && LobbyFull()))
-        return;
-    }
-    TNewcomer newcomer;
-    socklen_t size = sizeof newcomer.Address;
-    Lock.unlock();
-    newcomer.Fd = ::accept4(FListener, reinterpret_cast<sockaddr*>(&newcomer.Address), &size,
-                            SOCK_NONBLOCK | SOCK_CLOEXEC);
-    const int error = errno;
-    Lock.lock();
-    if (newcomer.Fd < 0) {
-      if (error == EINTR || error == ECONNABORTED)
-        continue;
-      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
-        AcceptAgain = TClock::now() + OWN::OutOfDescriptorsPause;
-      else // the queue is empty
-        Pending = false;
-      return;
-    }
-    newcomer.AddressSize = size;
-    newcomer.Arrival = ++FArrivals;
-    newcomer.Taken = TClock::now();
-    newcomer.Since = WaitBegan(newcomer.Fd, newcomer.Taken);
-    char first;
-    const ssize_t peeked = ::recv(newcomer.Fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
-    const bool quiet = peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-    if (peeked == 0 || (peeked < 0 && !quiet) || (quiet && DeferredSilent(newcomer.Fd))) {
-      // Gone without a request, or kept silent by the system for its whole
-      // deferral: past its deadline.
-      ::close(newcomer.Fd);
-      continue;
-    }
-    newcomer.Spoke = peeked > 0;
-    // Counted from here on, as the descriptor it is.
-    ++FConnections;
-    if (throughLobby) {
-      const TVerdict verdict = Look(Lock, newcomer.Fd);
-      if (verdict == TVerdict::Answered) {
-        --FConnections;
-        continue;
-      }
-      newcomer.Ready = verdict == TVerdict::Ready;
-      EnterLobby(newcomer);
-      continue;
-    }
-    HandOver(Lock, newcomer);
+  if (!FRefuse)
+    return false;
+  Lock.unlock();
+  const bool refused = FRefuse(Fd);
+  Lock.lock();
+  return refused;
+}
+
+// Under the lock, which it lets go around the calls that may block or call
+// back.
+void TPreviewConnections::Take(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain)
+{
+  TNewcomer newcomer;
+  socklen_t size = sizeof newcomer.Address;
+  Lock.unlock();
+  newcomer.Fd = ::accept4(FListener, reinterpret_cast<sockaddr*>(&newcomer.Address), &size,
+                          SOCK_NONBLOCK | SOCK_CLOEXEC);
+  const int error = errno;
+  Lock.lock();
+  if (newcomer.Fd < 0) {
+    if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+      AcceptAgain = TClock::now() + OWN::OutOfDescriptorsPause;
+    else if (error != EINTR && error != ECONNABORTED) // the queue is empty
+      Pending = false;
+    return;
   }
+  newcomer.AddressSize = size;
+  newcomer.Arrival = ++FArrivals;
+  newcomer.Taken = TClock::now();
+  newcomer.Since = WaitBegan(newcomer.Fd, newcomer.Taken);
+  char first;
+  const ssize_t peeked = ::recv(newcomer.Fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+  const bool quiet = peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+  if (peeked == 0 || (peeked < 0 && !quiet) || (quiet && DeferredSilent(newcomer.Fd))) {
+    // Gone without a request, or kept silent by the system for its whole
+    // deferral: past its deadline.
+    ::close(newcomer.Fd);
+    return;
+  }
+  // Only this thread changes the lobby: whether it has a place for the
+  // newcomer stays as it is while the triage looks.
+  if (!FRoom.ThroughLobby()) {
+    newcomer.State = TState::HandedOver;
+    HandOver(Lock, newcomer);
+    return;
+  }
+  const bool placed = !FRoom.LobbyFull();
+  FRoom.Enter(TState::Taken);
+  const TVerdict verdict = Look(Lock, newcomer.Fd);
+  FRoom.Leave(TState::Taken);
+  if (verdict == TVerdict::Answered)
+    return;
+  newcomer.State = verdict == TVerdict::Ready ? TState::NewWhole
+                   : peeked > 0                ? TState::NewUnderWay
+                                               : TState::NewSilent;
+  if (placed) {
+    EnterLobby(newcomer);
+    return;
+  }
+  // No place, while heads under way hold the lobby's: answered now, so that
+  // no request waits behind them. So is one that has sent nothing yet (the
+  // system hands a connection over before its bytes while its queue of
+  // handshakes overflows): its request may be on its way, and a connection
+  // closed under it would leave it without a word. A place among the
+  // unfinished answers was free when the rule took it, and only this thread
+  // takes one.
+  if (!Refuse(Lock, newcomer.Fd))
+    ::close(newcomer.Fd);
 }
 
 // When a newcomer's wait for its head began, as far as the system shows it:
@@ -428,14 +449,14 @@ int TPreviewConnections::Queued() const
 // first; FLobby's end when none has.
 std::deque<TPreviewConnections::TNewcomer>::iterator TPreviewConnections::OldestSilentNewcomer()
 {
-  for (auto newcomer = FLobby.begin(); FLobbySilent > 0 && newcomer != FLobby.end(); ++newcomer) {
-    if (newcomer->Spoke)
+  for (auto newcomer = FLobby.begin(); FRoom.Count(TState::NewSilent) > 0 && newcomer != FLobby.end(); ++newcomer) {
+    if (newcomer->State != TState::NewSilent)
       continue;
     if (SentNothing(newcomer->Fd))
       return newcomer;
     // Its bytes came after the lobby last heard it: it keeps its place.
-    newcomer->Spoke = true;
-    --FLobbySilent;
+    FRoom.Move(TState::NewSilent, TState::NewUnderWay);
+    newcomer->State = TState::NewUnderWay;
   }
   return FLobby.end();
 }
@@ -458,247 +479,31 @@ const void* TPreviewConnections::OldestSilentConnection()
 // spoken, begun its answer or gone.
 void TPreviewConnections::Unsilence(TEntry& Entry)
 {
-  if (!Entry.Silent)
+  if (Entry.State != TState::Silent)
     return;
   FSilent.erase(Entry.SilentPlace);
-  Entry.Silent = false;
+  FRoom.Move(TState::Silent, TState::Waiting);
+  Entry.State = TState::Waiting;
 }
 
-// Under the lock. Whether a connection that has sent no byte may be there
-// to give its place, as far as the book knows without asking the system.
-bool TPreviewConnections::PlaceToGive() const
+// Under the lock. Room made by the silent connection handed over first
+// (never Except): a connection with a head under way, or between requests,
+// is never ended for it. False when none has sent nothing.
+bool TPreviewConnections::EndSilent(const void* Except)
 {
-  return FLobbySilent > 0 || (!FSilent.empty() && FClosing < FLimits.ClosesInFlight);
-}
-
-// Under the lock, which it lets go around the owner's calls. A place for
-// one newcomer more, made by ending the connection that has sent no byte
-// and came first, in the lobby or among those handed over (whose room then
-// goes to the lobby's first, so that a lobby place is free): a connection
-// with a head under way, or between requests, is never ended for it. False
-// when none has sent nothing (or the closes under way leave none to end).
-bool TPreviewConnections::GivePlace(std::unique_lock<std::mutex>& Lock)
-{
-  const auto newcomer = OldestSilentNewcomer();
-  const void* connection = FClosing < FLimits.ClosesInFlight ? OldestSilentConnection() : nullptr;
-  if (newcomer != FLobby.end() && (!connection || newcomer->Arrival < FEntries.at(connection).Arrival)) {
-    const int fd = newcomer->Fd;
-    LeaveLobby(newcomer);
-    ::close(fd);
-    --FConnections;
-    return true;
-  }
-  if (!connection)
+  const void* silent = OldestSilentConnection();
+  if (!silent || silent == Except)
     return false;
-  ShutDown(FEntries.at(connection));
-  AdmitLobby(Lock);
+  ShutDown(FEntries.at(silent));
   return true;
 }
 
-// Under the lock. A newcomer, counted among the connections already, takes a
-// place of the lobby; one without a whole head is looked at again whenever
-// more of it comes.
-void TPreviewConnections::EnterLobby(const TNewcomer& Newcomer)
+// Under the lock. Room made by the answer whose client has taken none of
+// what its socket holds for longest, when that is TLimits::Stall or more:
+// the one connection past its deadline that holds a place. Except is the
+// connection asking. Answers are looked at no more often than StallLook.
+bool TPreviewConnections::EndStalled(const void* Except)
 {
-  FLobby.push_back(Newcomer);
-  if (!Newcomer.Spoke)
-    ++FLobbySilent;
-  if (!Newcomer.Ready) {
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
-    event.data.fd = Newcomer.Fd;
-    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_ADD, Newcomer.Fd, &event);
-  }
-}
-
-// Under the lock. Newcomer leaves the lobby (its descriptor still counted and
-// still open); the next one.
-std::deque<TPreviewConnections::TNewcomer>::iterator
-TPreviewConnections::LeaveLobby(std::deque<TNewcomer>::iterator Newcomer)
-{
-  if (!Newcomer->Ready)
-    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, Newcomer->Fd, nullptr);
-  if (!Newcomer->Spoke)
-    --FLobbySilent;
-  return FLobby.erase(Newcomer);
-}
-
-// Under the lock, which it lets go around the owner's calls. The lobby's
-// newcomers to which more bytes came (or whose clients closed their side)
-// are looked at again: a whole head is answered at once or waits for room;
-// a head that can no longer come whole is closed.
-void TPreviewConnections::HearLobby(std::unique_lock<std::mutex>& Lock)
-{
-  epoll_event events[OWN::LobbyEventBatch];
-  const int count = ::epoll_wait(FLobbyEvents, events, OWN::LobbyEventBatch, 0);
-  for (int i = 0; i < count && !FStopping; ++i) {
-    const int fd = events[i].data.fd;
-    // Only this thread changes the lobby: it is the same after the look.
-    const auto find = [this, fd] {
-      return std::find_if(FLobby.begin(), FLobby.end(), [fd](const TNewcomer& Each) { return Each.Fd == fd; });
-    };
-    auto newcomer = find();
-    if (newcomer == FLobby.end() || newcomer->Ready)
-      continue;
-    const TVerdict verdict = Look(Lock, fd);
-    newcomer = find();
-    // Bytes came, or its client closed its side: nothing that is silent.
-    if (!newcomer->Spoke) {
-      newcomer->Spoke = true;
-      --FLobbySilent;
-    }
-    if (verdict == TVerdict::Answered) {
-      // Answered and closed by the triage, or held by the book's
-      // unfinished answers: no more of the lobby's.
-      ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, fd, nullptr);
-      newcomer->Ready = true;
-      LeaveLobby(newcomer);
-      --FConnections;
-    } else if (verdict == TVerdict::Ready) {
-      ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, fd, nullptr);
-      newcomer->Ready = true;
-    } else if (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
-      // Its client will send no more, and what it sent is no whole head.
-      LeaveLobby(newcomer);
-      ::close(fd);
-      --FConnections;
-    }
-  }
-}
-
-// Under the lock. The lobby's newcomers whose requests have come, the first
-// come first, as long as room can be made for them; then, while there is
-// room, those still without a request, whose owner reads the rest.
-void TPreviewConnections::AdmitLobby(std::unique_lock<std::mutex>& Lock)
-{
-  // Each is counted among the connections already, and stays so.
-  for (const bool ready : {true, false}) {
-    for (auto newcomer = FLobby.begin(); newcomer != FLobby.end() && !FStopping;) {
-      if (newcomer->Ready != ready) {
-        ++newcomer;
-        continue;
-      }
-      if (ready ? !RoomForNewcomer() : !HasRoom())
-        return;
-      const TNewcomer admitted = *newcomer;
-      newcomer = LeaveLobby(newcomer);
-      // Only this thread changes the lobby: the place stays good.
-      HandOver(Lock, admitted);
-    }
-  }
-}
-
-// Under the lock, which it lets go around the owner's call. The newcomer is
-// counted among the connections already. Its wait for a head begins anew
-// with its owner, who may read a whole head at once and yet begin its
-// answer a while later on a busy machine: it is never ended meanwhile for
-// the time the newcomer waited before.
-void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
-{
-  // A socket handed over before under this number was closed by its owner
-  // without a start (the system gives a number again only once it is free):
-  // its place is free, whatever time has passed.
-  const THandedOver handed{OWN::SocketInode(Newcomer.Fd), Newcomer.Arrival};
-  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, handed);
-  if (!fresh) {
-    --FConnections;
-    earlier->second = handed;
-  }
-  // Its start may be reported before this returns, on another thread.
-  Lock.unlock();
-  const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
-                               Newcomer.AddressSize);
-  Lock.lock();
-  if (!taken) {
-    // Closed by the owner without a start: it holds nothing.
-    if (FHandedOver.erase(Newcomer.Fd) != 0) {
-      --FConnections;
-    }
-  }
-}
-
-void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
-{
-  if (FHandedOver.empty() || Now < FNextHandOverLook)
-    return;
-  FNextHandOverLook = Now + OWN::HandOverLook;
-  // One whose owner is slow to report its start (a busy machine) still holds
-  // its socket and its place: only one whose descriptor was closed, or now
-  // names another file, is gone.
-  for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
-    if (OWN::SocketInode(handed->first) != handed->second.Inode) {
-      --FConnections;
-      handed = FHandedOver.erase(handed);
-    } else {
-      ++handed;
-    }
-  }
-}
-
-// Under the lock, which it lets go around the owner's refusals. Ends the
-// connections whose deadlines have passed, in the order of their deadlines.
-void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now)
-{
-  // A newcomer whose head has not come whole by its head deadline is
-  // closed; one whose head has come and that waited for room as long as a
-  // head may take is refused. A refusal that cannot begin yet (no place for
-  // an unfinished answer) keeps its place until one is free: it is never
-  // closed without its answer.
-  FRefusalWaits = false;
-  for (auto late = FLobby.begin(); late != FLobby.end() && !FStopping;) {
-    if (Now < late->Deadline(FLimits.HeadDeadline)) {
-      ++late;
-      continue;
-    }
-    const TNewcomer newcomer = *late;
-    if (newcomer.Ready && FRefuse) {
-      Lock.unlock();
-      const bool refused = FRefuse(newcomer.Fd);
-      Lock.lock();
-      if (!refused) {
-        FRefusalWaits = true;
-        ++late;
-        continue;
-      }
-      // Only this thread changes the lobby: the place stays good.
-      late = LeaveLobby(late);
-    } else {
-      late = LeaveLobby(late);
-      ::close(newcomer.Fd);
-    }
-    --FConnections;
-  }
-  while (!FWaiting.empty()) {
-    const void* connection = FWaiting.front();
-    TEntry& entry = FEntries.at(connection);
-    if (Now < entry.Since + FLimits.HeadDeadline)
-      break;
-    // Its client still takes its last answer, or has sent bytes its owner
-    // has yet to read (on a busy machine the owner may be seconds behind):
-    // it has done its part, and its wait begins again.
-    char unread;
-    if (entry.Fd >= 0 &&
-        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0)) {
-      Unsilence(entry);
-      Relist(entry, connection, TState::Waiting);
-    } else {
-      ShutDown(entry);
-    }
-  }
-}
-
-// Under the lock. Ends the answer whose client has taken none of what its
-// socket holds for longest, when that is TLimits::Stall or more: the one
-// connection past its deadline that holds a place. Except is the connection
-// asking. Answers are looked at no more often than StallLook.
-bool TPreviewConnections::MakeRoom(const void* Except)
-{
-  // Before an answer is ended, a connection that has sent no byte gives its
-  // room, the first handed over first.
-  if (const void* silent = OldestSilentConnection(); silent && silent != Except) {
-    ShutDown(FEntries.at(silent));
-    return true;
-  }
   const TClock::time_point now = TClock::now();
   if (now < FNextStallLook)
     return false;
@@ -741,6 +546,218 @@ bool TPreviewConnections::MakeRoom(const void* Except)
   return true;
 }
 
+// Under the lock. Room made for the room's files as the rule says (never
+// by ending Except, which asks).
+void TPreviewConnections::MakeRoomFor(const void* Except)
+{
+  TPreviewRoom::TOutside outside;
+  outside.StallLook = TClock::now() >= FNextStallLook;
+  switch (FRoom.WhoGivesRoom(outside)) {
+  case TStep::EndSilent:
+    if (EndSilent(Except))
+      break;
+    [[fallthrough]];
+  case TStep::EndStalled:
+    EndStalled(Except);
+    break;
+  default:
+    break;
+  }
+}
+
+// Under the lock. A place for one newcomer more, made by ending the
+// connection that has sent no byte and came first, in the lobby or among
+// those handed over (whose room then goes to the lobby's first, so that a
+// lobby place is free). False when none has sent nothing.
+bool TPreviewConnections::GivePlace()
+{
+  const auto newcomer = OldestSilentNewcomer();
+  const void* connection = FRoom.Count(TState::Closing) < FLimits.ClosesInFlight ? OldestSilentConnection() : nullptr;
+  if (newcomer != FLobby.end() && (!connection || newcomer->Arrival < FEntries.at(connection).Arrival)) {
+    const int fd = newcomer->Fd;
+    LeaveLobby(newcomer);
+    ::close(fd);
+    return true;
+  }
+  if (!connection)
+    return false;
+  ShutDown(FEntries.at(connection));
+  return true;
+}
+
+// Under the lock. A newcomer takes a place of the lobby; one without a
+// whole head is looked at again whenever more of it comes.
+void TPreviewConnections::EnterLobby(const TNewcomer& Newcomer)
+{
+  FLobby.push_back(Newcomer);
+  FRoom.Enter(Newcomer.State);
+  if (Newcomer.State != TState::NewWhole) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+    event.data.fd = Newcomer.Fd;
+    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_ADD, Newcomer.Fd, &event);
+  }
+}
+
+// Under the lock. Newcomer leaves the lobby (its descriptor still open); the
+// next one.
+std::deque<TPreviewConnections::TNewcomer>::iterator
+TPreviewConnections::LeaveLobby(std::deque<TNewcomer>::iterator Newcomer)
+{
+  if (Newcomer->State != TState::NewWhole)
+    ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, Newcomer->Fd, nullptr);
+  FRoom.Leave(Newcomer->State);
+  return FLobby.erase(Newcomer);
+}
+
+// Under the lock, which it lets go around the owner's calls. The lobby's
+// newcomers to which more bytes came (or whose clients closed their side)
+// are looked at again: a whole head is answered at once or waits for room;
+// a head that can no longer come whole is closed.
+void TPreviewConnections::HearLobby(std::unique_lock<std::mutex>& Lock)
+{
+  epoll_event events[OWN::LobbyEventBatch];
+  const int count = ::epoll_wait(FLobbyEvents, events, OWN::LobbyEventBatch, 0);
+  for (int i = 0; i < count && !FStopping; ++i) {
+    const int fd = events[i].data.fd;
+    // Only this thread changes the lobby: it is the same after the look.
+    const auto find = [this, fd] {
+      return std::find_if(FLobby.begin(), FLobby.end(), [fd](const TNewcomer& Each) { return Each.Fd == fd; });
+    };
+    auto newcomer = find();
+    if (newcomer == FLobby.end() || newcomer->State == TState::NewWhole)
+      continue;
+    const TVerdict verdict = Look(Lock, fd);
+    newcomer = find();
+    // Bytes came, or its client closed its side: nothing that is silent.
+    if (newcomer->State == TState::NewSilent) {
+      FRoom.Move(TState::NewSilent, TState::NewUnderWay);
+      newcomer->State = TState::NewUnderWay;
+    }
+    if (verdict == TVerdict::Answered) {
+      // Answered and closed by the triage, or held by the book's
+      // unfinished answers: no more of the lobby's.
+      LeaveLobby(newcomer);
+    } else if (verdict == TVerdict::Ready) {
+      ::epoll_ctl(FLobbyEvents, EPOLL_CTL_DEL, fd, nullptr);
+      FRoom.Move(TState::NewUnderWay, TState::NewWhole);
+      newcomer->State = TState::NewWhole;
+    } else if (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
+      // Its client will send no more, and what it sent is no whole head.
+      LeaveLobby(newcomer);
+      ::close(fd);
+    }
+  }
+}
+
+// Under the lock, which it lets go around the owner's call. The lobby's
+// first whole head (Whole), or its first other newcomer, gets room.
+void TPreviewConnections::Admit(std::unique_lock<std::mutex>& Lock, bool Whole)
+{
+  const auto admitted = std::find_if(FLobby.begin(), FLobby.end(), [Whole](const TNewcomer& Each) {
+    return (Each.State == TState::NewWhole) == Whole;
+  });
+  if (admitted == FLobby.end())
+    return;
+  TNewcomer newcomer = *admitted;
+  LeaveLobby(admitted);
+  newcomer.State = TState::HandedOver;
+  HandOver(Lock, newcomer);
+}
+
+// Under the lock, which it lets go around the owner's call. The newcomer
+// takes its room now. Its wait for a head begins anew with its owner, who
+// may read a whole head at once and yet begin its answer a while later on a
+// busy machine: it is never ended meanwhile for the time the newcomer
+// waited before.
+void TPreviewConnections::HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer)
+{
+  // A socket handed over before under this number was closed by its owner
+  // without a start (the system gives a number again only once it is free):
+  // its place is free, whatever time has passed.
+  const THandedOver handed{OWN::SocketInode(Newcomer.Fd), Newcomer.Arrival};
+  const auto [earlier, fresh] = FHandedOver.try_emplace(Newcomer.Fd, handed);
+  if (!fresh) {
+    FRoom.Leave(TState::HandedOver);
+    earlier->second = handed;
+  }
+  FRoom.Enter(TState::HandedOver);
+  // Its start may be reported before this returns, on another thread.
+  Lock.unlock();
+  const bool taken = FHandOver(Newcomer.Fd, reinterpret_cast<const sockaddr*>(&Newcomer.Address),
+                               Newcomer.AddressSize);
+  Lock.lock();
+  // Closed by the owner without a start: it holds nothing.
+  if (!taken && FHandedOver.erase(Newcomer.Fd) != 0)
+    FRoom.Leave(TState::HandedOver);
+}
+
+void TPreviewConnections::ForgetStaleHandOvers(TClock::time_point Now)
+{
+  if (FHandedOver.empty() || Now < FNextHandOverLook)
+    return;
+  FNextHandOverLook = Now + OWN::HandOverLook;
+  // One whose owner is slow to report its start (a busy machine) still holds
+  // its socket and its place: only one whose descriptor was closed, or now
+  // names another file, is gone.
+  for (auto handed = FHandedOver.begin(); handed != FHandedOver.end();) {
+    if (OWN::SocketInode(handed->first) != handed->second.Inode) {
+      FRoom.Leave(TState::HandedOver);
+      handed = FHandedOver.erase(handed);
+    } else {
+      ++handed;
+    }
+  }
+}
+
+// Under the lock, which it lets go around the owner's refusals. Ends the
+// connections whose deadlines have passed, in the order of their deadlines.
+void TPreviewConnections::CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now)
+{
+  // A newcomer whose head has not come whole by its head deadline is
+  // closed; one whose head has come and that waited for room as long as a
+  // head may take is refused. A refusal that cannot begin yet (no place for
+  // an unfinished answer) keeps its place until one is free: it is never
+  // closed without its answer.
+  FRefusalWaits = false;
+  for (auto late = FLobby.begin(); late != FLobby.end() && !FStopping;) {
+    if (Now < late->Deadline(FLimits.HeadDeadline)) {
+      ++late;
+      continue;
+    }
+    const TNewcomer newcomer = *late;
+    if (newcomer.State == TState::NewWhole && FRefuse) {
+      if (!Refuse(Lock, newcomer.Fd)) {
+        FRefusalWaits = true;
+        ++late;
+        continue;
+      }
+      // Only this thread changes the lobby: the place stays good.
+      late = LeaveLobby(late);
+    } else {
+      late = LeaveLobby(late);
+      ::close(newcomer.Fd);
+    }
+  }
+  while (!FWaiting.empty()) {
+    const void* connection = FWaiting.front();
+    TEntry& entry = FEntries.at(connection);
+    if (Now < entry.Since + FLimits.HeadDeadline)
+      break;
+    // Its client still takes its last answer, or has sent bytes its owner
+    // has yet to read (on a busy machine the owner may be seconds behind):
+    // it has done its part, and its wait begins again.
+    char unread;
+    if (entry.Fd >= 0 &&
+        (Taking(entry.Fd, false) || ::recv(entry.Fd, &unread, 1, MSG_PEEK | MSG_DONTWAIT) > 0)) {
+      Unsilence(entry);
+      Relist(entry, connection, TState::Waiting);
+    } else {
+      ShutDown(entry);
+    }
+  }
+}
+
 // Whether the client of Fd is taking what its socket holds for it: the
 // socket holds bytes for it, and the system sent it some within
 // TLimits::Stall, which it can only when the client makes room for them
@@ -764,18 +781,18 @@ void TPreviewConnections::ShutDown(TEntry& Entry)
   ::shutdown(Entry.Fd, SHUT_RDWR);
   Unsilence(Entry);
   Unlist(Entry);
+  FRoom.Move(Entry.State, TState::Closing);
   Entry.State = TState::Closing;
-  ++FClosing;
 }
 
 std::list<const void*>* TPreviewConnections::ListOf(TState State)
 {
   switch (State) {
+  case TState::Silent:
   case TState::Waiting: return &FWaiting;
   case TState::Answering: return &FAnswering;
-  case TState::Closing: break;
+  default: return nullptr;
   }
-  return nullptr;
 }
 
 void TPreviewConnections::Unlist(TEntry& Entry)
@@ -784,6 +801,7 @@ void TPreviewConnections::Unlist(TEntry& Entry)
     list->erase(Entry.Place);
 }
 
+// Under the lock; Entry is not silent (Unsilence).
 void TPreviewConnections::Relist(TEntry& Entry, const void* Connection, TState To)
 {
   std::list<const void*>& target = *ListOf(To);
@@ -791,6 +809,7 @@ void TPreviewConnections::Relist(TEntry& Entry, const void* Connection, TState T
     target.splice(target.end(), *from, Entry.Place);
   else
     Entry.Place = target.insert(target.end(), Connection);
+  FRoom.Move(Entry.State, To);
   Entry.State = To;
   Entry.Since = TClock::now();
 }
@@ -803,20 +822,20 @@ void TPreviewConnections::Started(const void* Connection, int Fd)
   if (handed != FHandedOver.end()) {
     arrival = handed->second.Arrival;
     FHandedOver.erase(handed);
+    FRoom.Leave(TState::HandedOver);
   } else {
     // Not through the book's own hands (or forgotten as stale meanwhile).
-    ++FConnections;
     arrival = ++FArrivals;
   }
+  // Until it is seen to have sent a byte, or its answer begins.
   TEntry& entry = FEntries[Connection];
   entry.Fd = Fd;
   entry.Arrival = arrival;
-  entry.State = TState::Closing; // in no list yet
-  Relist(entry, Connection, TState::Waiting);
-  // Until it is seen to have sent a byte, or its answer begins.
-  Unsilence(entry);
-  entry.Silent = true;
+  entry.State = TState::Silent;
+  entry.Since = TClock::now();
+  entry.Place = FWaiting.insert(FWaiting.end(), Connection);
   entry.SilentPlace = FSilent.insert(FSilent.end(), Connection);
+  FRoom.Enter(TState::Silent);
 }
 
 void TPreviewConnections::Closed(const void* Connection)
@@ -825,12 +844,10 @@ void TPreviewConnections::Closed(const void* Connection)
   const auto found = FEntries.find(Connection);
   if (found == FEntries.end())
     return;
-  if (found->second.State == TState::Closing)
-    --FClosing;
   Unsilence(found->second);
   Unlist(found->second);
+  FRoom.Leave(found->second.State);
   FEntries.erase(found);
-  --FConnections;
   if (FWaitingForRoom)
     Wake();
 }
@@ -839,7 +856,7 @@ void TPreviewConnections::AnswerBegins(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
   const auto found = FEntries.find(Connection);
-  if (found != FEntries.end() && found->second.State == TState::Waiting) {
+  if (found != FEntries.end() && (found->second.State == TState::Silent || found->second.State == TState::Waiting)) {
     Unsilence(found->second);
     Relist(found->second, Connection, TState::Answering);
   }
@@ -867,6 +884,33 @@ void TPreviewConnections::AnswerEnded(const void* Connection)
   char next;
   if (fd >= 0 && ::recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
     ::shutdown(fd, SHUT_RD);
+}
+
+std::string TPreviewConnections::Broken() const
+{
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (std::string broken = FRoom.Broken(); !broken.empty())
+    return broken;
+  int lobby[TPreviewRoom::StateCount] = {};
+  for (const TNewcomer& newcomer : FLobby)
+    ++lobby[static_cast<int>(newcomer.State)];
+  int room[TPreviewRoom::StateCount] = {};
+  for (const auto& [connection, entry] : FEntries)
+    ++room[static_cast<int>(entry.State)];
+  room[static_cast<int>(TState::HandedOver)] = static_cast<int>(FHandedOver.size());
+  for (const TState state : {TState::NewSilent, TState::NewUnderWay, TState::NewWhole})
+    if (lobby[static_cast<int>(state)] != FRoom.Count(state))
+      return std::string("the lobby's count of ") + TPreviewRoom::NameOf(state) + " is not its newcomers'";
+  for (const TState state : {TState::HandedOver, TState::Silent, TState::Waiting, TState::Answering, TState::Closing})
+    if (room[static_cast<int>(state)] != FRoom.Count(state))
+      return std::string("the room's count of ") + TPreviewRoom::NameOf(state) + " is not its connections'";
+  if (FSilent.size() != static_cast<size_t>(FRoom.Count(TState::Silent)) ||
+      FWaiting.size() != static_cast<size_t>(FRoom.Count(TState::Silent) + FRoom.Count(TState::Waiting)) ||
+      FAnswering.size() != static_cast<size_t>(FRoom.Count(TState::Answering)))
+    return "a list of the room holds other connections than their states say";
+  if (FUnfinishedPlaces.load() > FLimits.Unfinished)
+    return "more answers given without room under way than their places";
+  return std::string();
 }
 
 void TPreviewConnections::CloseAnswered(int Fd)
@@ -977,18 +1021,19 @@ void TPreviewConnections::FinishAnswers()
 bool TPreviewConnections::TakeFile(const void* Connection)
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  if (Descriptors() - Credited() >= FLimits.Descriptors + FLimits.FileMargin)
+  if (!FRoom.MayTakeFile())
     return false;
-  ++FFiles;
-  if (Descriptors() - Credited() > FLimits.Descriptors && FClosing < FLimits.ClosesInFlight)
-    MakeRoom(Connection);
+  FRoom.FileTaken();
+  // The last ones of the room's own: room is made at once, as for a newcomer.
+  if (FRoom.FilesPastRoom())
+    MakeRoomFor(Connection);
   return true;
 }
 
 void TPreviewConnections::ReleaseFile()
 {
   const std::lock_guard<std::mutex> lock(FLock);
-  --FFiles;
+  FRoom.FileReleased();
   if (FWaitingForRoom)
     Wake();
 }

@@ -16,73 +16,53 @@
 #include <unordered_map>
 #include <vector>
 
+#include "designtime/shell/previewroom.h"
+
 namespace Vantaro::Designtime {
 
 // The book of the preview server's connections: it accepts them from the
 // listening socket, hands them to the server's event threads, and keeps
-// what they hold within the process's means. Any program on the machine and
-// any device on the network can connect, so:
+// what they hold within the process's means, by the rule of room
+// (TPreviewRoom, which says who gets a place) and the deadlines, which it
+// keeps itself:
 //  - Descriptors are budgeted, not connections: a connection holds its
 //    socket, and one more while its answer is sent from an open file. What
 //    all of them hold together stays within the budget given at Start, which
 //    leaves the rest of the process's limit to the environment (its files,
 //    pages, the tools it starts); the process never reaches its limit
 //    because of the server.
-//  - One rule of room, of order and count: a connection the book has taken
-//    holds its place until it is answered or its deadline has passed, and
-//    one it has no place for stays in the system's listen queue, never
-//    accepted to be dropped. A connection waiting for a request head (its
-//    first, or the next after an answer) is kept until HeadDeadline from the
-//    moment its wait began, however long its client pauses inside it, and
-//    longer while its socket holds bytes its owner has yet to read (on a
-//    busy machine the owner may be seconds behind its clients); one whose
-//    head has come is answered, its page or 503 with Retry-After, never
-//    closed without a word. Only a connection whose client has sent no byte
-//    at all gives its place before its deadline, and only to one that needs
-//    it: a newcomer whose request has come (or, in the system's queue, may
-//    have), the connection that came first giving its place first; so a
-//    crowd that sends nothing neither holds a request back nor fills the
-//    system's queue, while a head under way keeps its place. An answer
-//    under way is kept while its client takes any of it: a download larger
-//    than the socket's buffer leaves the socket full for moments while its
-//    client reads at once, and cut there it would end a page's style sheet
-//    or script short. Only an answer whose client has taken none of what
-//    its socket holds for TLimits::Stall is past its deadline, and gives
-//    its place, after the silent ones, to a newcomer that waits for one,
-//    the longest stalled first.
-//  - Places: the budget, for connections handed to the owner; and, when the
-//    budget is full, a lobby of TLimits::Lobby places for newcomers, taken
-//    in the order they came, where the owner's triage sees each: one whose
+//  - A connection waiting for a request head (its first, or the next after
+//    an answer) is kept until HeadDeadline from the moment its wait began,
+//    however long its client pauses inside it, and longer while its socket
+//    holds bytes its owner has yet to read (on a busy machine the owner may
+//    be seconds behind its clients). A newcomer's wait began at its
+//    handshake, or, as far as the system shows, no earlier than its last
+//    bytes before the book took it (WaitBegan): the time it waited in the
+//    system's queue counts. Handed to the owner, a connection begins its
+//    wait anew: the owner may read a whole head at once and begin its answer
+//    a while later, and it is never ended meanwhile for the time it waited
+//    before. A newcomer in the lobby whose head has come waits for room
+//    until HeadDeadline after the book took it, and is then refused (503,
+//    the owner's answer); one whose head has not come whole by its deadline
+//    is closed.
+//  - An answer under way is kept while its client takes any of it: a
+//    download larger than the socket's buffer leaves the socket full for
+//    moments while its client reads at once, and cut there it would end a
+//    page's style sheet or script short. Only an answer whose client has
+//    taken none of what its socket holds for TLimits::Stall has stalled,
+//    and may give its place.
+//  - The owner's triage sees each newcomer that finds no room: one whose
 //    request asks for an answer that would hold much (a large file) or that
 //    it gives at once (a small file asked for plainly) is answered and
 //    closed then and there, the rest of such an answer that its socket did
-//    not take at once sent on by the book before the close (AnswerAndClose);
-//    any other keeps its lobby place until room is made for it (those whose
-//    heads have come first, the first come first: room is made by ending a
-//    connection handed over that has sent no byte, then an answer past its
-//    deadline), or until its deadline:
-//    a head not yet whole until its head deadline, and then it is closed; a
-//    whole one until HeadDeadline after the book took it, and then it is
-//    refused (the owner's answer). A page asked for behind a crowd is thus
-//    answered as soon as a place of the lobby is free for it, without
-//    waiting for the crowd's room.
-//  - A newcomer's wait for its head began at its handshake, or, as far as
-//    the system shows, no earlier than its last bytes before the book took
-//    it (WaitBegan): the time it waited in the system's queue counts. When
-//    no place is free and the system's queue holds a newcomer, the
-//    connection that came first among those that have sent no byte (in the
-//    lobby, or handed over and waiting for its first head) is ended and the
-//    newcomer taken in its place, so that the queue moves however many
-//    silent clients come. Handed to the owner, a connection begins its
-//    wait anew: the owner may read a whole head at once and begin its
-//    answer a while later, and it is never ended meanwhile for the time it
-//    waited before. The listener defers a client that sends
-//    nothing (AcceptDeferral): one the system hands over without a byte
-//    after it kept it for its whole deferral, which it shows by having sent
-//    its handshake's answer again, is past its deadline and closed at once.
-//    One the system hands over before its bytes for another reason (a
-//    connection made from a SYN cookie while the system's queue of
-//    handshakes is full comes without the deferral) is kept like any other.
+//    not take at once sent on by the book before the close (AnswerAndClose).
+//  - The listener defers a client that sends nothing (AcceptDeferral): one
+//    the system hands over without a byte after it kept it for its whole
+//    deferral, which it shows by having sent its handshake's answer again,
+//    is past its deadline and closed at once. One the system hands over
+//    before its bytes for another reason (a connection made from a SYN
+//    cookie while the system's queue of handshakes is full comes without the
+//    deferral) is kept like any other.
 // Connections are shut down, never closed, here: the event thread that owns
 // a connection sees the end of its stream and closes it itself, so a socket
 // number is never closed twice or under its owner.
@@ -100,31 +80,14 @@ public:
   // until its next retry of the handshake after that.
   static constexpr std::chrono::seconds AcceptDeferral{10};
 
-  struct TLimits
+  // The room's places (TPreviewRoom::TLimits), and the deadlines.
+  struct TLimits : TPreviewRoom::TLimits
   {
-    // Descriptors the connections and their open files may hold together.
-    int Descriptors = 0;
-    // Connections held at once.
-    int Connections = 0;
     // How long a connection may wait for a whole request head.
     std::chrono::milliseconds HeadDeadline{0};
     // How long the client of an answer may take none of what its socket
-    // holds for it before the answer is past its deadline.
+    // holds for it before the answer has stalled.
     std::chrono::milliseconds Stall{0};
-    // Connections shut down to make room whose closes may be under way at
-    // once; until they are closed, what they hold comes on top of the budget.
-    int ClosesInFlight = 32;
-    // Descriptors beyond the budget that answers from open files may take
-    // while the room they made is being freed.
-    int FileMargin = 64;
-    // Newcomers held, without room, until room is made for them or their
-    // deadline; their descriptors come on top of the budget.
-    int Lobby = 64;
-    // Answers given without room whose sockets did not take them whole at
-    // once, held until their clients have taken the rest (AnswerAndClose).
-    int Unfinished = 64;
-    // All that may come on top of the budget while room is being made.
-    int Overshoot() const { return ClosesInFlight + FileMargin + Lobby + Unfinished; }
   };
 
   // Receives each accepted socket (non-blocking, closed on exec) and owns it
@@ -187,86 +150,87 @@ public:
   bool TakeFile(const void* Connection);
   void ReleaseFile();
 
+  // What the book keeps true whatever happens: empty, or what is broken
+  // (the rule's own limits, TPreviewRoom::Broken, and its counts against
+  // the book's lists of the connections themselves). The tests ask it.
+  std::string Broken() const;
+
 private:
-  enum class TState
-  {
-    Waiting,   // for a whole request head, on the clock
-    Answering, // its answer under way
-    Closing,   // shut down here; its owner has yet to close it
-  };
+  using TState = TPreviewRoom::TState;
+  using TStep = TPreviewRoom::TStep;
+  // A connection handed over whose start was reported.
   struct TEntry
   {
     int Fd = -1;
-    TState State = TState::Waiting;
-    // When its wait for a head began (Waiting) or its answer began.
+    // Silent, Waiting, Answering or Closing.
+    TState State = TState::Silent;
+    // When its wait for a head began (Silent, Waiting) or its answer began.
     TClock::time_point Since;
+    // In FWaiting (Silent, Waiting) or FAnswering.
     std::list<const void*>::iterator Place;
+    // In FSilent, while Silent.
+    std::list<const void*>::iterator SilentPlace;
     // The order in which the book took it from the system's queue.
     std::uint64_t Arrival = 0;
-    // Among those that have sent no byte as far as the book knows
-    // (FSilent), there.
-    bool Silent = false;
-    std::list<const void*>::iterator SilentPlace;
   };
+  // A connection taken without room, in the lobby.
   struct TNewcomer
   {
     int Fd = -1;
     sockaddr_storage Address{};
     unsigned AddressSize = 0;
+    // NewSilent, NewUnderWay or NewWhole.
+    TState State = TState::Taken;
     // When its wait for a head began (WaitBegan).
     TClock::time_point Since;
     // When the book took it: a whole head waits for room from then on.
     TClock::time_point Taken;
     // The order in which the book took it from the system's queue.
     std::uint64_t Arrival = 0;
-    // Its client has sent bytes: a head under way keeps its place.
-    bool Spoke = false;
-    // Its request head has come whole.
-    bool Ready = false;
     // Its deadline: for its head, or, once that has come, for room.
     TClock::time_point Deadline(TClock::duration HeadDeadline) const
     {
-      return (Ready ? Taken : Since) + HeadDeadline;
+      return (State == TState::NewWhole ? Taken : Since) + HeadDeadline;
     }
   };
 
   void Run();
+  // Does what the rule says, step after step, until it says to wait.
+  void Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
+  TPreviewRoom::TOutside Outside(bool Pending, TClock::time_point AcceptAgain, TClock::time_point Now) const;
   void CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now);
-  bool MakeRoom(const void* Except);
+  // Takes the next connection from the system's queue: handed over, into
+  // the lobby, or, when it finds no place, answered at once.
+  void Take(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
+  void Admit(std::unique_lock<std::mutex>& Lock, bool Whole);
+  void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
+  TVerdict Look(std::unique_lock<std::mutex>& Lock, int Fd);
+  bool Refuse(std::unique_lock<std::mutex>& Lock, int Fd);
+  // Who gives a place: a silent connection, a stalled answer (never
+  // Except), the first silent one in the lobby or the room.
+  bool EndSilent(const void* Except);
+  bool EndStalled(const void* Except);
+  bool GivePlace();
+  void MakeRoomFor(const void* Except);
   // The silent: connections that have sent no byte give their places first.
   static bool SentNothing(int Fd);
   std::deque<TNewcomer>::iterator OldestSilentNewcomer();
   const void* OldestSilentConnection();
   void Unsilence(TEntry& Entry);
-  bool PlaceToGive() const;
-  bool GivePlace(std::unique_lock<std::mutex>& Lock);
   void ShutDown(TEntry& Entry);
   // Puts Connection at the end of the list of state To (Waiting or
   // Answering), its clock started now; Entry leaves the list it was in.
   void Relist(TEntry& Entry, const void* Connection, TState To);
   void Unlist(TEntry& Entry);
   std::list<const void*>* ListOf(TState State);
-  int Descriptors() const { return FConnections + FFiles; }
-  int Credited() const;
-  bool HasRoom() const;
   void Wake();
   static TClock::time_point WaitBegan(int Fd, TClock::time_point Now);
   static bool DeferredSilent(int Fd);
   int Queued() const;
   bool Taking(int Fd, bool Full) const;
-  void AcceptPending(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
-  bool RoomForNewcomer();
-  void HandOver(std::unique_lock<std::mutex>& Lock, const TNewcomer& Newcomer);
-  void AdmitLobby(std::unique_lock<std::mutex>& Lock);
   void EnterLobby(const TNewcomer& Newcomer);
   std::deque<TNewcomer>::iterator LeaveLobby(std::deque<TNewcomer>::iterator Newcomer);
   void HearLobby(std::unique_lock<std::mutex>& Lock);
-  TVerdict Look(std::unique_lock<std::mutex>& Lock, int Fd);
-  bool LobbyFull() const { return static_cast<int>(FLobby.size()) >= FLimits.Lobby; }
-  bool AnyNewcomerReady() const
-  {
-    return std::any_of(FLobby.begin(), FLobby.end(), [](const TNewcomer& Each) { return Each.Ready; });
-  }
   void ForgetStaleHandOvers(TClock::time_point Now);
 
   // Answers given without room that their sockets have yet to take whole,
@@ -298,6 +262,8 @@ private:
   // only when more has come.
   int FLobbyEvents = -1;
   TLimits FLimits;
+  // How many connections are in each state, and the rule of who gets a place.
+  TPreviewRoom FRoom;
   THandOver FHandOver;
   TTriage FTriage;
   TRefuse FRefuse;
@@ -314,38 +280,31 @@ private:
   // When the sockets handed over are next looked at (ForgetStaleHandOvers).
   TClock::time_point FNextHandOverLook{};
 
+  // The connections handed over whose start was reported, by key.
   std::unordered_map<const void*, TEntry> FEntries;
-  // Connections waiting for their head, the longest waiting first; the
-  // deadlines follow the same order, since every wait is equally long (each
-  // joins the list at its end with its clock started then: Relist).
+  // Those waiting for a head (Silent, Waiting), the longest waiting first;
+  // the deadlines follow the same order, since every wait is equally long
+  // (each joins the list at its end with its clock started then: Relist).
   std::list<const void*> FWaiting;
-  // Connections whose answers are under way, the oldest first.
+  // Those whose answers are under way (Answering), the oldest first.
   std::list<const void*> FAnswering;
-  // Those waiting for their first head that have sent no byte as far as
-  // the book knows, the first handed over first: none has had an answer.
+  // The silent among the waiting, the first handed over first.
   std::list<const void*> FSilent;
-  // Sockets handed over whose start has not been reported yet, with the
-  // identity (inode) of the socket each descriptor was and the order of
-  // its arrival: they hold a descriptor already, until the descriptor is
-  // closed or names another.
+  // Sockets handed over whose start has not been reported yet
+  // (HandedOver), with the identity (inode) of the socket each descriptor
+  // was and the order of its arrival: they hold a place already, until the
+  // descriptor is closed or names another.
   struct THandedOver
   {
     ino_t Inode = 0;
     std::uint64_t Arrival = 0;
   };
   std::unordered_map<int, THandedOver> FHandedOver;
-  // Accepted without room and kept by the book (each counted among the
-  // connections), the first come first; closed here when never admitted.
+  // The lobby's newcomers, the first come first; closed here when never
+  // admitted.
   std::deque<TNewcomer> FLobby;
-  // The lobby's newcomers that have not been seen to send a byte.
-  int FLobbySilent = 0;
   // Arrivals taken from the system's queue so far.
   std::uint64_t FArrivals = 0;
-  // Each connection holds its socket; a file answered from holds one more.
-  int FConnections = 0;
-  int FFiles = 0;
-  // Connections shut down here whose close has not been reported.
-  int FClosing = 0;
 };
 
 } // namespace Vantaro::Designtime

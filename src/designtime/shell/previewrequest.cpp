@@ -139,21 +139,29 @@ bool IsTextType(const QString& Type)
 } // namespace OWN
 } // namespace
 
+bool RequestLineOf(std::string_view Line, TRequestLine& Parts)
+{
+  const size_t methodEnd = Line.find(' ');
+  const size_t targetEnd = Line.rfind(' ');
+  if (methodEnd == std::string_view::npos || targetEnd <= methodEnd)
+    return false;
+  Parts.Method = Line.substr(0, methodEnd);
+  Parts.Target = Line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+  Parts.Version = Line.substr(targetEnd + 1);
+  return true;
+}
+
 bool IsPlainHead(std::string_view Head)
 {
   if (!Head.ends_with("\r\n\r\n"))
     return false;
   const auto visible = [](char C) { return C > ' ' && C < 0x7F; };
   const size_t lineEnd = Head.find("\r\n");
-  const std::string_view line = Head.substr(0, lineEnd);
-  const size_t methodEnd = line.find(' ');
-  const size_t targetEnd = line.find(' ', methodEnd + 1);
-  if (methodEnd == std::string_view::npos || targetEnd == std::string_view::npos ||
-      line.substr(targetEnd + 1) != "HTTP/1.1")
+  TRequestLine line;
+  if (!RequestLineOf(Head.substr(0, lineEnd), line) || line.Version != "HTTP/1.1")
     return false;
-  const std::string_view method = line.substr(0, methodEnd);
-  const std::string_view target = line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
-  if ((method != "GET" && method != "HEAD") || target.empty() || !std::all_of(target.begin(), target.end(), visible))
+  if ((line.Method != "GET" && line.Method != "HEAD") || line.Target.empty() ||
+      !std::all_of(line.Target.begin(), line.Target.end(), visible))
     return false;
   int hosts = 0;
   // Each field line up to the blank one.
@@ -412,15 +420,18 @@ bool ParseHttpDate(std::string_view Text, std::time_t& Time)
   return true;
 }
 
-TVersion VersionOf(const Shared::TFileIdentity& Identity, std::time_t Now)
+TVersion VersionOf(const Shared::TFileIdentity& Looked, bool Settled, std::time_t Now)
 {
   TVersion version;
-  if (!Identity.Known)
+  version.Modified = static_cast<std::time_t>(Looked.ModifiedSeconds);
+  const bool changedSince = Looked.ChangedSinceModified();
+  version.LastChanged = changedSince ? static_cast<std::time_t>(Looked.ChangedSeconds) : version.Modified;
+  if (!Settled || !Looked.Known)
     return version;
   version.Known = true;
-  version.Tag = '"' + Identity.Key().toStdString() + '"';
-  version.LastModified = HttpDate(static_cast<std::time_t>(Identity.ModifiedSeconds));
-  version.LastModifiedIsStrong = Identity.ModifiedSeconds < Now;
+  version.Tag = '"' + Looked.Key().toStdString() + '"';
+  version.LastModified = HttpDate(version.Modified);
+  version.LastModifiedIsStrong = version.Modified < Now && !changedSince;
   return version;
 }
 
@@ -471,20 +482,19 @@ bool IfNoneMatchHolds(std::string_view Header, const TVersion& Version)
   return !OWN::TagsName(Header, Version, true);
 }
 
-bool IfModifiedSinceHolds(std::string_view Header, std::time_t Modified)
+bool IfModifiedSinceHolds(std::string_view Header, const TVersion& Version)
 {
   std::time_t since = 0;
-  return !ParseHttpDate(Header, since) || since != Modified;
+  return !ParseHttpDate(Header, since) || !Version.LastModifiedIsStrong || since != Version.Modified;
 }
 
-bool IfUnmodifiedSinceHolds(std::string_view Header, std::time_t Modified)
+bool IfUnmodifiedSinceHolds(std::string_view Header, const TVersion& Version)
 {
   std::time_t since = 0;
-  return !ParseHttpDate(Header, since) || Modified <= since;
+  return !ParseHttpDate(Header, since) || Version.LastChanged <= since;
 }
 
-unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version,
-                          std::time_t Modified)
+unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, const TVersion& Version)
 {
   constexpr unsigned NotModified = 304;
   constexpr unsigned PreconditionFailed = 412;
@@ -493,15 +503,15 @@ unsigned ConditionsStatus(const TFieldReader& Field, std::string_view Method, co
     if (!IfMatchHolds(value, Version))
       return PreconditionFailed;
   } else if (Field("If-Unmodified-Since", false, value)) {
-    if (!IfUnmodifiedSinceHolds(value, Modified))
+    if (!IfUnmodifiedSinceHolds(value, Version))
       return PreconditionFailed;
   }
   const bool read = Method == "GET" || Method == "HEAD";
   if (Field("If-None-Match", true, value)) {
     if (!IfNoneMatchHolds(value, Version))
       return read ? NotModified : PreconditionFailed;
-  } else if (read && Version.Known && Field("If-Modified-Since", false, value)) {
-    if (!IfModifiedSinceHolds(value, Modified))
+  } else if (read && Field("If-Modified-Since", false, value)) {
+    if (!IfModifiedSinceHolds(value, Version))
       return NotModified;
   }
   return 0;

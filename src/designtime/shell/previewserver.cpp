@@ -382,31 +382,13 @@ ssize_t NoBody(void*, uint64_t, char*, size_t)
   return MHD_CONTENT_READER_END_WITH_ERROR;
 }
 
-// The descriptors the connections and their files may hold together: the
-// soft limit in force, less the environment's reserve and what the server
-// holds itself (an event set and a wake-up channel a thread, the listener,
-// the book's wake-ups and its lobby's event set, a file read whole on each
-// thread at once, and what
-// may come on top of the budget while room is being made). Under a small
-// limit the margins shrink with the room: kept whole, they would leave the
-// connections a handful of descriptors, and a crowd would be let in only
-// as fast as its members are ended.
-TPreviewConnections::TLimits DescriptorLimits(unsigned Threads)
+// The soft open-files limit in force; OpenFilesWanted when it cannot be read.
+qint64 OpenFilesLimit()
 {
   rlimit limit{};
-  rlim_t soft = TPreviewServer::OpenFilesWanted;
-  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0)
-    soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t(INT_MAX) : limit.rlim_cur;
-  const rlim_t reserve = TPreviewServer::DescriptorReserve;
-  const rlim_t room = soft > 2 * reserve ? soft - reserve : soft / 2;
-  TPreviewConnections::TLimits limits;
-  limits.ClosesInFlight = static_cast<int>(std::clamp<rlim_t>(room / 16, 4, limits.ClosesInFlight));
-  limits.FileMargin = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.FileMargin));
-  limits.Lobby = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, TPreviewServer::NewcomerLimit));
-  limits.Unfinished = static_cast<int>(std::clamp<rlim_t>(room / 8, 8, limits.Unfinished));
-  const rlim_t own = 3 * Threads + 8 + static_cast<rlim_t>(limits.Overshoot());
-  limits.Descriptors = static_cast<int>(std::clamp<rlim_t>(room > own ? room - own : 0, 16, INT_MAX));
-  return limits;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+    return TPreviewServer::OpenFilesWanted;
+  return limit.rlim_cur == RLIM_INFINITY ? qint64(INT_MAX) : qint64(limit.rlim_cur);
 }
 
 // The system's TCP memory pressure threshold in bytes (the second figure of
@@ -421,22 +403,6 @@ qint64 TcpMemoryPressure()
   const bool read = std::fscanf(file, "%lld %lld", &low, &pressure) == 2;
   std::fclose(file);
   return read && pressure > 0 ? pressure * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
-// The connections held at once whose send buffers (each SendBufferBytes,
-// doubled by the system), beside those of Unfinished answers given without
-// room (each as large as the largest such answer, doubled), stay within
-// 1/TcpMemoryShare of the system's TCP memory pressure threshold; at most
-// ConnectionLimit, and ConnectionLimit when the threshold is unknown.
-int ConnectionsForTcpMemory(int Unfinished)
-{
-  const qint64 pressure = TcpMemoryPressure();
-  if (pressure <= 0)
-    return TPreviewServer::ConnectionLimit;
-  const qint64 share = pressure / TPreviewServer::TcpMemoryShare;
-  const qint64 unfinished = qint64(Unfinished) * 2 * (SmallAnswerLimit + qint64(ConnectionMemory));
-  const qint64 each = 2 * qint64(TPreviewServer::SendBufferBytes);
-  return static_cast<int>(std::clamp<qint64>((share - unfinished) / each, 1, TPreviewServer::ConnectionLimit));
 }
 
 // A listening socket on every address at Port (0: a free port), or -1 with
@@ -899,14 +865,12 @@ TPreviewConnections::TVerdict TPreviewServer::TImpl::TriageWithoutRoom(int Fd)
   const size_t lines = static_cast<size_t>(std::count(text.begin(), text.begin() + headEnd, '\n')) + 1;
   if (headEnd + 4 + lines * OWN::HeadLineRecord > OWN::QuickHeadMemory)
     return TVerdict::Ready;
-  const std::string_view line = text.substr(0, text.find("\r\n"));
-  const size_t methodEnd = line.find(' ');
-  const size_t targetEnd = line.rfind(' ');
-  if (methodEnd == std::string_view::npos || targetEnd <= methodEnd)
+  PreviewRequest::TRequestLine line;
+  if (!PreviewRequest::RequestLineOf(text.substr(0, text.find("\r\n")), line))
     return TVerdict::Ready;
-  const std::string_view method = line.substr(0, methodEnd);
+  const std::string_view method = line.Method;
   std::string document;
-  if (PreviewRequest::DocumentOf(line.substr(methodEnd + 1, targetEnd - methodEnd - 1), document) != 0)
+  if (PreviewRequest::DocumentOf(line.Target, document) != 0)
     return TVerdict::Ready;
   const std::string_view whole = text.substr(0, headEnd + 4);
   if (PreviewRequest::IsPlainHead(whole) && AnswerAtOnce(Fd, whole, method, document))
@@ -985,11 +949,12 @@ bool TPreviewServer::TImpl::AnswerAtOnce(int Fd, std::string_view Head, std::str
   Shared::TFileIdentity identity;
   if (file.Fd < 0 || !OWN::LookAt(file.Fd, info, identity) || !S_ISREG(info.st_mode))
     return false;
-  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, std::time(nullptr));
+  const PreviewRequest::TVersion version =
+      PreviewRequest::VersionOf(Shared::TFileIdentity::Of(info), identity.Known, std::time(nullptr));
   const auto field = [Head](std::string_view Name, bool List, std::string& Value) {
     return PreviewRequest::PlainHeadField(Head, Name, List, Value);
   };
-  const unsigned status = PreviewRequest::ConditionsStatus(field, Method, version, info.st_mtime);
+  const unsigned status = PreviewRequest::ConditionsStatus(field, Method, version);
   const bool body = status == 0 && Method == "GET";
   if (body && info.st_size > OWN::SmallAnswerLimit)
     return false;
@@ -1070,8 +1035,9 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   const qint64 size = info.st_size;
   const std::string sizeText = std::to_string(size);
   const std::time_t now = std::time(nullptr);
-  const PreviewRequest::TVersion version = PreviewRequest::VersionOf(identity, now);
-  if ((Status = PreviewRequest::ConditionsStatus(OWN::FieldsOf(Connection), Method, version, info.st_mtime)) ==
+  const PreviewRequest::TVersion version =
+      PreviewRequest::VersionOf(Shared::TFileIdentity::Of(info), identity.Known, now);
+  if ((Status = PreviewRequest::ConditionsStatus(OWN::FieldsOf(Connection), Method, version)) ==
       MHD_HTTP_NOT_MODIFIED) {
     // No body, and of the representation's fields only those that name
     // the version the client keeps (RFC 9110, 15.4.5); a length, which the
@@ -1158,6 +1124,43 @@ MHD_Response* TPreviewServer::TImpl::Serve(MHD_Connection* Connection, const cha
   return response;
 }
 
+// The descriptors the connections and their files may hold together: the
+// limit, less the environment's reserve and what the server holds itself
+// (an event set and a wake-up channel a thread, the listener, the book's
+// wake-ups and its lobby's event set, a file read whole on each thread at
+// once, and what may come on top of the budget while room is being made).
+// Under a small limit the margins shrink with the room: kept whole, they
+// would leave the connections a handful of descriptors, and a crowd would
+// be let in only as fast as its members are ended.
+// The connections held at once are as many as 1/TcpMemoryShare of the
+// system's TCP memory has room for, each with a send buffer of
+// SendBufferBytes (doubled by the system), beside the answers given without
+// room (each as large as the largest such answer and its head, doubled),
+// which may hold a quarter of that share: both scale with the machine's
+// memory, and the connections never drop below ConnectionFloor.
+TPreviewRoom::TLimits TPreviewServer::PlacesFor(qint64 OpenFiles, qint64 TcpMemory)
+{
+  const qint64 reserve = DescriptorReserve;
+  const qint64 room = OpenFiles > 2 * reserve ? OpenFiles - reserve : OpenFiles / 2;
+  TPreviewRoom::TLimits limits;
+  limits.ClosesInFlight = static_cast<int>(std::clamp<qint64>(room / 16, 4, limits.ClosesInFlight));
+  limits.FileMargin = static_cast<int>(std::clamp<qint64>(room / 8, 8, limits.FileMargin));
+  limits.Lobby = static_cast<int>(std::clamp<qint64>(room / 8, 8, NewcomerLimit));
+  limits.Unfinished = static_cast<int>(std::clamp<qint64>(room / 8, 8, limits.Unfinished));
+  limits.Connections = ConnectionLimit;
+  if (TcpMemory > 0) {
+    const qint64 share = TcpMemory / TcpMemoryShare;
+    const qint64 unfinished = 2 * (OWN::SmallAnswerLimit + qint64(OWN::ConnectionMemory));
+    const qint64 connection = 2 * qint64(SendBufferBytes);
+    limits.Unfinished = static_cast<int>(std::clamp<qint64>(share / 4 / unfinished, 8, limits.Unfinished));
+    limits.Connections = static_cast<int>(std::clamp<qint64>((share - limits.Unfinished * unfinished) / connection,
+                                                             ConnectionFloor, ConnectionLimit));
+  }
+  const qint64 own = 3 * qint64(OWN::EventThreadCount()) + 8 + limits.Overshoot();
+  limits.Descriptors = static_cast<int>(std::clamp<qint64>(room > own ? room - own : 0, 16, INT_MAX));
+  return limits;
+}
+
 TPreviewServer::TPreviewServer() : FImpl(std::make_unique<TImpl>(this)) {}
 
 TPreviewServer::~TPreviewServer()
@@ -1215,8 +1218,8 @@ bool TPreviewServer::Start(const QString& WwwDir, int Port, QString& ErrorText)
       MHD_OPTION_CONNECTION_TIMEOUT, OWN::IdleTimeoutSeconds, MHD_OPTION_NOTIFY_CONNECTION, &TImpl::OnConnection, impl,
       MHD_OPTION_NOTIFY_COMPLETED, &TImpl::OnCompleted, impl, MHD_OPTION_UNESCAPE_CALLBACK, &TImpl::KeepTargetAsSent,
       impl, MHD_OPTION_URI_LOG_CALLBACK, &TImpl::OnTarget, impl, MHD_OPTION_END);
-  TPreviewConnections::TLimits limits = OWN::DescriptorLimits(threads);
-  limits.Connections = OWN::ConnectionsForTcpMemory(limits.Unfinished);
+  TPreviewConnections::TLimits limits;
+  static_cast<TPreviewRoom::TLimits&>(limits) = PlacesFor(OWN::OpenFilesLimit(), OWN::TcpMemoryPressure());
   limits.HeadDeadline = std::chrono::seconds(HeadDeadlineSeconds);
   limits.Stall = std::chrono::seconds(StalledAnswerSeconds);
   const auto handOver = [impl](int Fd, const sockaddr* Address, unsigned Size) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designtime/shell/previewroom.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,7 +32,8 @@ namespace Vantaro::Designtime {
 //    file's own time) and ETag name that file's version, by the identity
 //    the file had as it was looked at (none while a write could still
 //    leave it as it is), and a range asked for under If-Range is sent only
-//    from the version the client names.
+//    from the version the client names; its date names it only while the
+//    file's times show it was not set back.
 //  - Any program on the machine and any device on the network can connect,
 //    so no client can hold what another needs, nor what the environment
 //    needs: connections are served by a few event threads, a waiting
@@ -38,22 +41,24 @@ namespace Vantaro::Designtime {
 //    descriptors of all connections and of the files they are sent from
 //    stay within a budget that leaves DescriptorReserve of the process's
 //    limit to the environment. One rule of room, of order and count, holds
-//    every connection: one the server has taken is answered (its page, or
-//    503 with Retry-After) or kept until its deadline, and one it has no
-//    place for stays in the system's listen queue. A request head (with a
-//    small body), of any length the server accepts, must arrive whole
-//    within HeadDeadlineSeconds of the moment the connection began waiting
-//    for it (a deadline, not a timer that each byte restarts), and one that
-//    does is answered, with room or without: a client whose request is
-//    under way, or that waits between requests, is never ended before that
-//    deadline to make room. Only a connection whose client has sent no byte
-//    at all gives its place before then, to a newcomer that needs it, the
-//    one that came first first: a crowd of clients that send nothing never
-//    holds a request back, in the server or in the system's queue. An
-//    answer that has begun is never cut while its client takes it, nor
-//    because the system took less of it at once than it gave room for;
-//    only one whose client has taken none of it for StalledAnswerSeconds
-//    gives its place to a newcomer waiting for one.
+//    every connection (TPreviewRoom): one the server has taken is answered
+//    (its page, or 503 with Retry-After) or kept until its deadline. A
+//    request head (with a small body), of any length the server accepts,
+//    must arrive whole within HeadDeadlineSeconds of the moment the
+//    connection began waiting for it (a deadline, not a timer that each
+//    byte restarts), and one that does is answered, with room or without: a
+//    client whose request is under way, or that waits between requests, is
+//    never ended before that deadline to make room. Only a connection whose
+//    client has sent no byte at all gives its place before then, to a
+//    newcomer that needs it, the one that came first first: a crowd of
+//    clients that send nothing never holds a request back, in the server or
+//    in the system's queue. Nor does a crowd of heads under way: while they
+//    hold the places, a request behind them in the system's queue is taken
+//    and answered at once (its page, or 503), and so is a head under way
+//    that finds no place (503). An answer that has begun is never cut while
+//    its client takes it, nor because the system took less of it at once
+//    than it gave room for; only one whose client has taken none of it for
+//    StalledAnswerSeconds gives its place to a newcomer waiting for one.
 //    When the budget is full, newcomers are seen in the order they came, as
 //    far as a small lobby has places: one that asks for a large file is
 //    answered 503 at once, so that one asking for a small file never waits
@@ -65,10 +70,10 @@ namespace Vantaro::Designtime {
 //    system's memory is bounded too: each connection's socket holds at
 //    most SendBufferBytes of its answer, and the connections held at once
 //    are as many as 1/TcpMemoryShare of the system's TCP memory has room
-//    for. And a request body is
-//    never kept: one of up to BodyLimit bytes is read and dropped, a larger
-//    or chunked one is not read at all (the page is answered at once and
-//    the connection closed).
+//    for, never fewer than a browser and the Debugger panel open for a page
+//    (ConnectionFloor). And a request body is never kept: one of up to
+//    BodyLimit bytes is read and dropped, a larger or chunked one is not
+//    read at all (the page is answered at once and the connection closed).
 //    Answers read whole into memory hold at most WholeReadBudget bytes
 //    together, however many clients ask and stop reading; that includes
 //    the files kept in memory to be sent again, each of which is sent only
@@ -85,6 +90,13 @@ public:
   // Connections held at once, from all addresses together (their memory),
   // at most; fewer where the system's TCP memory is smaller (TcpMemoryShare).
   static constexpr int ConnectionLimit = 4000;
+  // Connections one browser opens at once to one origin for a page (six in
+  // every browser of today). However little TCP memory the machine has, the
+  // server holds as many for a browser and as many beside them for the
+  // environment's own Debugger panel: a page whose pictures, media and
+  // fetches the browser asks for at once is answered, none of it 503.
+  static constexpr int PageConnections = 6;
+  static constexpr int ConnectionFloor = 2 * PageConnections;
   // What each connection's socket may hold of its answer that its client
   // has not taken yet (its send buffer, which the system doubles for its
   // own bookkeeping): a few of the loopback's 64 KB segments, so that a
@@ -127,6 +139,12 @@ public:
   // others are sent from the open file a block at a time.
   static constexpr qint64 WholeReadLimit = 4 * 1024 * 1024;
   static constexpr qint64 WholeReadBudget = 64 * 1024 * 1024;
+
+  // The places the server keeps on a machine whose open-files limit (the
+  // soft one in force at Start) is OpenFiles and whose TCP memory pressure
+  // threshold (the second figure of tcp_mem, in bytes) is TcpMemory, 0 when
+  // unknown: what Start budgets.
+  static TPreviewRoom::TLimits PlacesFor(qint64 OpenFiles, qint64 TcpMemory);
 
   TPreviewServer();
   ~TPreviewServer();
