@@ -38,6 +38,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Vantaro::Tests {
 
@@ -182,18 +183,23 @@ inline QStringList CompilationLines()
 
 // A message box that shows nothing: it records every text and answers with
 // the next queued result, or with the box's default button when none is
-// queued (so an unexpected question never blocks a test).
+// queued (so an unexpected question never blocks a test). WhileShown, when
+// set, runs once while the next box is up, as what the program receives
+// while a real box holds it.
 class TScriptedMessageDialog : public Shared::IMessageDialog
 {
 public:
   QStringList Texts;
   QList<int> Answers;
+  std::function<void()> WhileShown;
 
 protected:
   int DoShow(const QString&, const QString& Text, Shared::TMsgDlgType, Shared::TMsgDlgButtons,
              Shared::TMsgDlgBtn DefaultButton) override
   {
     Texts.append(Text);
+    if (const std::function<void()> Shown = std::exchange(WhileShown, nullptr))
+      Shown();
     return Answers.isEmpty() ? ModalResultOf(DefaultButton) : Answers.takeFirst();
   }
 };

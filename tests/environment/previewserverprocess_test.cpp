@@ -9,16 +9,21 @@
 // holds thousands of client sockets, so it raises its own soft limit to its
 // hard one. And on the TCP memory of smaller machines (their tcp_mem bound
 // over the system's in a mount namespace of the server's process), Chromium
-// loads a page beside the connections of the Debugger panel.
+// loads a page beside the connections of the Debugger panel. On an exFAT
+// disk (its own mount namespace, as the server's process sees it) a file's
+// times name no version.
 #include "designtime/shell/previewserver.h"
 #include "environment/previewtesting.h"
 #include "support/hangguard.h"
+#include "support/mounteddisk.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +41,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
 #include <vector>
@@ -57,7 +63,9 @@ constexpr rlim_t DesktopSoftLimit = 1024;
 class THost
 {
 public:
-  THost(const QString& Www, rlim_t Soft, rlim_t Hard, int SendPiece = 0, const QString& TcpMemory = QString())
+  // Disk, when given, is the disk whose mount namespace the process runs in.
+  THost(const QString& Www, rlim_t Soft, rlim_t Hard, int SendPiece = 0, const QString& TcpMemory = QString(),
+        const TMountedDisk* Disk = nullptr)
   {
     FProcess.setProgram(QStringLiteral(VANTARO_PREVIEWSERVER_HOST));
     FProcess.setArguments({Www});
@@ -68,6 +76,8 @@ public:
       FProcess.setArguments(InNamespace(figures.fileName(), {FProcess.program(), Www}));
       FProcess.setProgram(QStringLiteral("unshare"));
     }
+    if (Disk)
+      Disk->Enter(FProcess);
     if (SendPiece > 0) {
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(QStringLiteral("PREVIEW_HOST_SEND_PIECE"), QString::number(SendPiece));
@@ -1345,6 +1355,63 @@ TEST(PreviewServerMachineTest, APageIsAnsweredWholeBesideThePanelWhateverTheMach
           << page.value(QStringLiteral("videoError")).toString().toStdString();
     }
   }
+}
+
+// On a disk that keeps no change time of its own (exFAT, as sticks and
+// cards come), any program puts a file's times back: a file written there
+// again in place, of the same size and given its old time, is served whole
+// to every condition a client holds from the old version (its date, and
+// its tag if it was given one), never a 304 or a part to splice onto the
+// old bytes; a range asked for without a condition is still a part.
+TEST(PreviewServerDiskTest, OnADiskWithoutAChangeTimeOfItsOwnNoConditionNamesAnOldVersion)
+{
+  QTemporaryDir work;
+  ASSERT_TRUE(work.isValid());
+  TMountedDisk disk(work.path(), TMountedDisk::TKind::ExFat);
+  if (!disk.Missing().isEmpty())
+    GTEST_SKIP() << disk.Missing().toStdString();
+  const QString www = disk.Root() + QStringLiteral("/www");
+  const QString picture = disk.Outer(www + QStringLiteral("/media/picture.png"));
+  const QByteArray first = Filled('a', 5000 - 12);
+  const QByteArray second = Filled('b', 5000 - 12);
+  // Written an hour ago as its times say, as a file copied with them is:
+  // its change time is that time there, long settled.
+  const std::time_t hourAgo = std::time(nullptr) - 3600;
+  const auto writeDated = [&picture, hourAgo](const QByteArray& Bytes) {
+    WriteBytes(picture, Bytes);
+    const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(picture).constData(), times, 0), 0);
+  };
+  WriteBytes(disk.Outer(www + QStringLiteral("/index.html")), "<html></html>");
+  writeDated(first);
+  THost host(www, DesktopSoftLimit, 0, 0, QString(), &disk);
+  ASSERT_GT(host.Port(), 0);
+  const auto get = [&host](const std::string& Fields) {
+    return RawRequest(host.Port(),
+                      "GET /media/picture.png HTTP/1.1\r\nHost: 127.0.0.1\r\n" + Fields + "Connection: close\r\n\r\n");
+  };
+  const std::string date = HttpDateOf(QDateTime::fromSecsSinceEpoch(hourAgo));
+  const TRawReply held = get("");
+  ASSERT_EQ(held.Status, 200);
+  ASSERT_EQ(held.Body, first.toStdString());
+  const std::string tag = HeaderOf(held, "ETag");
+
+  writeDated(second);
+  ASSERT_EQ(HttpDateOf(QFileInfo(picture).lastModified()), date) << "the disk kept the old time";
+
+  std::vector<std::pair<std::string, std::string>> conditions = {
+      {"If-Modified-Since", date}, {"If-Range", date}};
+  if (!tag.empty())
+    conditions.insert(conditions.end(), {{"If-None-Match", tag}, {"If-Range", tag}});
+  for (const auto& [name, value] : conditions) {
+    SCOPED_TRACE(name + ": " + value);
+    const TRawReply now = get((name == "If-Range" ? "Range: bytes=100-4999\r\n" : "") + name + ": " + value + "\r\n");
+    EXPECT_EQ(now.Status, 200);
+    EXPECT_TRUE(now.Body == second.toStdString()) << now.Body.size() << " bytes";
+  }
+  const TRawReply part = get("Range: bytes=100-199\r\n");
+  EXPECT_EQ(part.Status, 206);
+  EXPECT_EQ(part.Body, second.mid(100, 100).toStdString());
 }
 
 } // namespace OWN

@@ -361,7 +361,15 @@ TEST_F(SearchWindowTest, AFrameTypedInTheResultEditorIsCheckedWhenTheEditIsCommi
   WaitUntil([] { return false; }, 300);
   EXPECT_TRUE(Dialog->Texts.isEmpty()) << Dialog->Texts.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(placed->GetPropValue(QStringLiteral("FrameView")).toString(), QStringLiteral("Side"));
-  // Committed by leaving the editor: said once, and the editor shows Side.
+  // Committed by leaving the editor: said once, though a read of the
+  // editor's text asked for before it was left (a key's release reported
+  // late) comes back while the box is up; and the editor shows Side.
+  Dialog->WhileShown = [editor] {
+    editor->OnKeyUp(editor, QString());
+    const auto answered = std::make_shared<bool>(false);
+    editor->GetValue([answered](TMonacoEditor*, const QString&) { *answered = true; });
+    EXPECT_TRUE(WaitUntil([answered] { return *answered; })) << "the editor never answered";
+  };
   QTest::mouseClick(panel->SearchComboBox()->lineEdit(), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return !Dialog->Texts.isEmpty(); }));
   EXPECT_EQ(Dialog->Texts, QStringList{QStringLiteral("The frame control \"sidePlace\" in \"Main\" shows \"%1\", "

@@ -61,6 +61,14 @@ public:
   bool IsPluginEvent() const { return Kind == TKind::PluginEvent; }
   bool IsEvent() const { return IsAppEvent() || IsViewEvent() || IsControlEvent() || IsPluginEvent(); }
 
+  // Whether Other is a hit of the same place: the same app, kind, view,
+  // control and name (what it matched aside).
+  bool SamePlace(const TTextSearchResultData& Other) const
+  {
+    return Kind == Other.Kind && AppGUID == Other.AppGUID && ViewName == Other.ViewName &&
+           ControlName == Other.ControlName && Name == Other.Name;
+  }
+
   // The line of the results list.
   QString LineText() const;
   // The editor language: "css", "html" or "javascript".

@@ -188,6 +188,8 @@ TAppSearchDockForm::TAppSearchDockForm(QWidget* Parent) : QWidget(Parent)
     };
     if (InEditor(Old) && !InEditor(Now))
       CommitEdit(isVisible());
+    else if (InEditor(Now) && !InEditor(Old))
+      FRefusedEdit.reset();
   });
 }
 
@@ -416,10 +418,15 @@ void TAppSearchDockForm::StoreEditorText()
         alive->FPendingEdit.reset();
       else
         alive->FPendingEdit = TPendingEdit{hit, Value};
-      // Typed before the editor was left, read after: committed now.
+      // Typed before the editor was left, read after: committed now,
+      // unless it is what leaving it committed and was refused.
       QWidget* focused = QApplication::focusWidget();
-      if (!focused || !alive->FCodeEditorForm->isAncestorOf(focused))
+      if (!focused || !alive->FCodeEditorForm->isAncestorOf(focused)) {
+        const std::optional<TPendingEdit>& refused = alive->FRefusedEdit;
+        if (refused && refused->Hit.SamePlace(hit) && refused->Text == Value)
+          alive->FPendingEdit.reset();
         alive->CommitEdit();
+      }
       return;
     }
     QString refused;
@@ -448,13 +455,12 @@ void TAppSearchDockForm::CommitEdit(bool SayWhenGone)
       OWN::ShowSearchHitGone(edit.Hit);
     return;
   }
+  FRefusedEdit = edit;
   MessageDlg().ShowError(refused);
   // The editor shows what the app holds again, when it still shows that hit.
   const TTextSearchResultData* selected = SelectedResult();
   QString stored;
-  if (selected && selected->Kind == edit.Hit.Kind && selected->ViewName == edit.Hit.ViewName &&
-      selected->ControlName == edit.Hit.ControlName && selected->Name == edit.Hit.Name &&
-      TAppTextSearch::Read(edit.Hit, stored))
+  if (selected && selected->SamePlace(edit.Hit) && TAppTextSearch::Read(edit.Hit, stored))
     FCodeEditorForm->Editor()->SetValue(stored);
 }
 

@@ -93,6 +93,10 @@ private:
     QString Text;
   };
   std::optional<TPendingEdit> FPendingEdit;
+  // The edit last refused, until the editor is entered again: a read of the
+  // editor's text under way when it was left brings that text once more,
+  // and it is refused once.
+  std::optional<TPendingEdit> FRefusedEdit;
 
   QLabel* FSearchLabel;
   QComboBox* FSearchComboBox;

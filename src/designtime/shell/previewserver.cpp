@@ -250,16 +250,24 @@ struct TWholeAnswer
 // in which it last changed lies behind the look (a step of milliseconds
 // waited out), so that no write can leave it as it is. False when the
 // system cannot tell.
+// On a file system that keeps no change time of its own (exFAT and FAT, as
+// sticks and cards come), any program puts a file's times back (cp -p, an
+// unpacker): its times and size name no version there, so it has none
+// known, and is served with no validators and never kept.
 bool LookAt(int Fd, struct stat& Info, TFileIdentity& Identity)
 {
-  return TFileIdentity::ReadSettled(
-      [Fd, &Info](struct stat& Before, struct stat& After) {
-        if (::fstat(Fd, &Info) != 0)
-          return false;
-        Before = After = Info;
-        return true;
-      },
-      Identity);
+  if (!TFileIdentity::ReadSettled(
+          [Fd, &Info](struct stat& Before, struct stat& After) {
+            if (::fstat(Fd, &Info) != 0)
+              return false;
+            Before = After = Info;
+            return true;
+          },
+          Identity))
+    return false;
+  if (Identity.Known && !Identity.KeepsChangeTime(Fd))
+    Identity = TFileIdentity();
+  return true;
 }
 
 // The versions of the files asked for most lately, read whole once and sent
