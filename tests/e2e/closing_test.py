@@ -57,10 +57,7 @@ class ClosingTest(unittest.TestCase):
         d = self.desktop
 
         def look():
-            for i in range(d.app.childCount):
-                window = d.app.getChildAtIndex(i)
-                if window is None or window.name == 'Quorvel Vantaro':
-                    continue
+            for window in d.windows():
                 if d.find_all(text, within=window):
                     return window
             return None

@@ -269,6 +269,33 @@ class Desktop:
         time.sleep(2)
         return page
 
+    def windows(self):
+        """The program's windows besides the main one: its boxes and dialogs."""
+        found = []
+        for i in range(self.app.childCount):
+            window = self.app.getChildAtIndex(i)
+            if window is not None and window.name != 'Quorvel Vantaro':
+                found.append(window)
+        return found
+
+    def texts(self, window):
+        """The names of everything window shows."""
+        found = []
+        for acc in self._walk(window):
+            try:
+                found.append(acc.name or '')
+            except Exception:
+                continue
+        return found
+
+    def window_saying(self, fragment):
+        """A window besides the main one showing a text that holds fragment,
+        or None."""
+        for window in self.windows():
+            if any(fragment in text for text in self.texts(window)):
+                return window
+        return None
+
     def log_tail(self, lines=40):
         try:
             with open(self.log_path, encoding='utf-8', errors='replace') as f:

@@ -98,22 +98,6 @@ class ExFatRenameTest(unittest.TestCase):
         self.disk.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def question(self):
-        """A window other than the main one that speaks of another program's
-        file, or None."""
-        d = self.desktop
-        for i in range(d.app.childCount):
-            window = d.app.getChildAtIndex(i)
-            if window is None or window.name == 'Quorvel Vantaro':
-                continue
-            for acc in d._walk(window):
-                try:
-                    if 'another program' in (acc.name or ''):
-                        return window
-                except Exception:
-                    continue
-        return None
-
     def views(self):
         return sorted(os.listdir(self.disk.outer(os.path.join(self.project, '__project', 'views'))))
 
@@ -142,7 +126,7 @@ class ExFatRenameTest(unittest.TestCase):
             self.assertIn('Hello from Vantaro!', f.read())
         with open(self.disk.outer(self.kov), encoding='utf-8-sig') as f:
             self.assertIn('MAIN', f.read())
-        self.assertIsNone(self.question(), 'no question about the file of the view itself')
+        self.assertIsNone(d.window_saying('another program'), 'no question about the file of the view itself')
         d.quit()
 
         cli = os.path.join(os.path.dirname(os.environ['VANTARO_PROGRAM']), 'VantaroCLI')
@@ -153,22 +137,6 @@ class ExFatRenameTest(unittest.TestCase):
 
 
 class LinkedViewsTest(ExampleTest):
-    def window_saying(self, fragment):
-        """A window other than the main one that shows a text holding
-        fragment, or None."""
-        d = self.desktop
-        for i in range(d.app.childCount):
-            window = d.app.getChildAtIndex(i)
-            if window is None or window.name == 'Quorvel Vantaro':
-                continue
-            for acc in d._walk(window):
-                try:
-                    if fragment in (acc.name or ''):
-                        return window
-                except Exception:
-                    continue
-        return None
-
     def test_a_views_folder_linked_out_is_named_at_open_and_nothing_is_saved_there(self):
         d = self.desktop
         views = os.path.join(self.project, '__project', 'views')
@@ -177,16 +145,16 @@ class LinkedViewsTest(ExampleTest):
         os.symlink(elsewhere, views)
         before = contents(elsewhere)
         d.start(self.kov)
-        said = wait_for(lambda: self.window_saying('which a compile never reads'), what='the warning at open')
+        said = wait_for(lambda: d.window_saying('which a compile never reads'), what='the warning at open')
         d.click(d.find('OK', role='push button', within=said))
-        wait_for(lambda: self.window_saying('which a compile never reads') is None, what='the warning closed')
+        wait_for(lambda: d.window_saying('which a compile never reads') is None, what='the warning closed')
         # An edit, and Ctrl+S: refused, naming the link; nothing written there.
         surface = d.find('Main design surface')
         d.click(surface, 352, 10)
         d.key('ctrl+a')
         d.key('Delete')
         d.key('ctrl+s')
-        refused = wait_for(lambda: self.window_saying('are not saved through it'), what='the save refused')
+        refused = wait_for(lambda: d.window_saying('are not saved through it'), what='the save refused')
         d.click(d.find('OK', role='push button', within=refused))
         self.assertEqual(contents(elsewhere), before)
         self.assertTrue(os.path.islink(views))

@@ -21,28 +21,12 @@ def read(path):
 
 
 class OutsideChangeTest(ExampleTest):
-    def question_now(self, fragment):
-        """The window (not the main window) showing a text that holds
-        fragment, or None."""
-        d = self.desktop
-        for i in range(d.app.childCount):
-            window = d.app.getChildAtIndex(i)
-            if window is None or window.name == 'Quorvel Vantaro':
-                continue
-            for acc in d._walk(window):
-                try:
-                    if fragment in (acc.name or ''):
-                        return window
-                except Exception:
-                    continue
-        return None
-
     def answer(self, button):
         """Waits for the question about a changed file and clicks button."""
         d = self.desktop
-        box = wait_for(lambda: self.question_now(QUESTION), what='the question about the changed file')
+        box = wait_for(lambda: self.desktop.window_saying(QUESTION), what='the question about the changed file')
         d.click(d.find(button, role='push button', within=box))
-        wait_for(lambda: self.question_now(QUESTION) is None, what='the question closed')
+        wait_for(lambda: self.desktop.window_saying(QUESTION) is None, what='the question closed')
 
     def test_a_view_file_changed_outside_is_replaced_only_on_yes_and_kept_in_the_history(self):
         d = self.desktop

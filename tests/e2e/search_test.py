@@ -25,19 +25,7 @@ class SearchTest(ExampleTest):
     def boxes(self):
         """The windows besides the main window and their texts."""
         d = self.desktop
-        found = []
-        for i in range(d.app.childCount):
-            window = d.app.getChildAtIndex(i)
-            if window is None or window.name == 'Quorvel Vantaro':
-                continue
-            texts = []
-            for acc in d._walk(window):
-                try:
-                    texts.append(acc.name or '')
-                except Exception:
-                    continue
-            found.append((window, texts))
-        return found
+        return [(window, d.texts(window)) for window in d.windows()]
 
     def refusals(self):
         """The boxes that refuse a frame, whatever the text they name."""
