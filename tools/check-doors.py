@@ -114,9 +114,9 @@ ALLOWED = [
     ('shared/fileidentity.cpp', 'Reopened = ::open(Self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)',
      "a file a door holds open for writing, opened for reading by the system's own name of that handle to "
      "take the digest of its bytes; no name of the tree is followed"),
-    ('designtime/project/appmodule_views.cpp', 'TSysUtils::AreOneFile(ViewFile, View->FilePath())',
-     "whether a removed view's file is one file with a view's own (another spelling of its name), looked at "
-     "before it is removed; nothing is read or changed"),
+    ('designtime/project/appmodule_views.cpp', 'TSysUtils::AreOneName(ViewFile, View->FilePath())',
+     "whether a removed view's file is another spelling of the name of a view's own, looked at before it is "
+     "removed; nothing is read or changed"),
 ]
 
 COMPILE_PATTERNS = ['shared/*.cpp', 'shared/pictures/*.cpp', 'command/*.cpp', 'designtime/project/*.cpp',

@@ -213,7 +213,11 @@ fi
 # round's "cold warm" in milliseconds; "skipped: why" when nothing can be
 # mounted here.
 exfat=() exfat_warm=() exfat_skipped=
-if ((exfat_rounds > 0)); then
+# A user other than root may not make a mount namespace: unshare fails, and
+# under set -e that would end the benchmark before anything is printed.
+if ((exfat_rounds > 0)) && [[ $(id -u) != 0 ]]; then
+  exfat_skipped="it needs root to mount a disk image"
+elif ((exfat_rounds > 0)); then
   exfat_work=$(mktemp -d "$disk_dir/vantaro-bench-exfat.XXXXXX")
   trap 'rm -rf "$work" ${disk_work:+"$disk_work"} "$exfat_work"' EXIT
   rm -rf "$project/__cache" "$project/compiled"
@@ -249,7 +253,8 @@ if ((exfat_rounds > 0)); then
       run; warm=$ms
       echo "$cold $warm"
     done
-  ' bench "$cli" "$project" "$exfat_work" "$exfat_rounds")
+  ' bench "$cli" "$project" "$exfat_work" "$exfat_rounds") ||
+    exfat_out="skipped: unshare --mount, or the rounds in its namespace, ended with status $?"
   case $exfat_out in
     skipped:*) exfat_skipped=${exfat_out#skipped: } ;;
     failed:*) echo "compiler: a compile on exFAT failed: ${exfat_out#failed: }" >&2; exit 1 ;;

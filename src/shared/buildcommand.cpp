@@ -13,7 +13,6 @@
 #include <array>
 #include <cstring>
 #include <iterator>
-#include <optional>
 
 namespace Vantaro::Shared {
 

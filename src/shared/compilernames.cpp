@@ -1007,10 +1007,9 @@ bool TCompilerNames::IsCacheFileName(const QString& FileName)
   const QString Tail = FileName.mid(Kind + 1);
   if (Tail == QLatin1String("function.js"))
     return IsIdentifier(Stem);
-  if (Tail == QLatin1String("language.js")) {
-    static const QRegularExpression Code(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*$"));
-    return Code.match(Stem).hasMatch();
-  }
+  // Any code a compile takes names a fragment ("pt.BR", "中文").
+  if (Tail == QLatin1String("language.js"))
+    return LanguageCodeProblem(Stem).isEmpty();
   // "<Unit>_<Kind>" or "<Unit>-<Control>_<Kind>": an identifier holds no
   // '-', so the first one ends the unit's name.
   const qsizetype Dash = Stem.indexOf(QLatin1Char('-'));

@@ -441,12 +441,15 @@ int TOutputDoor::CopyFrom(int Source, const QString& Target)
   // source is known by its bytes: those the copy holds, read through its
   // own handle (a source rewritten while it was copied then has other ones
   // at the next look, and is copied again).
+  const TFileIdentity File = IdentityOfWritten(Copied ? &Written : nullptr);
   if (Copied && Read.Known && !Read.KeepsChangeTime(Source)) {
-    Read.TakeDigest(TFileIdentity::DigestOfFile(Written.Get()));
+    // The copy's own identity holds the same digest where its disk keeps
+    // no change time either (a copy on the stick it was made from).
+    Read.TakeDigest(File.Digest.isEmpty() ? TFileIdentity::DigestOfFile(Written.Get()) : File.Digest);
     if (Read.Digest.isEmpty())
       Read = TFileIdentity();
   }
-  Remember(Target, Copied ? &Written : nullptr, Read);
+  Remember(Target, File, Read);
   return Error;
 }
 
@@ -661,14 +664,17 @@ int TOutputDoor::ReplaceKept(const QString& Path, const std::function<bool(int H
   });
 }
 
-void TOutputDoor::Remember(const QString& Path, const TFd* Written, const TFileIdentity& Source)
+TFileIdentity TOutputDoor::IdentityOfWritten(const TFd* Written)
 {
   // Where the file system keeps no change time of its own, the file as
   // written is known by its bytes too (TFileIdentity::OfFile).
   struct stat Status;
-  const TFileIdentity File = Written && ::fstat(Written->Get(), &Status) == 0
-                               ? TFileIdentity::OfFile(Written->Get(), Status)
-                               : TFileIdentity();
+  return Written && ::fstat(Written->Get(), &Status) == 0 ? TFileIdentity::OfFile(Written->Get(), Status)
+                                                          : TFileIdentity();
+}
+
+void TOutputDoor::Remember(const QString& Path, const TFileIdentity& File, const TFileIdentity& Source)
+{
   const QString Record = RecordPath(Path);
   const std::lock_guard<std::mutex> Guard(FLock);
   if (File.Known)
@@ -683,7 +689,7 @@ int TOutputDoor::WriteOwned(const QString& Path, const QByteArray& Bytes)
   const int Error =
     ReplaceKept(Path, [&Bytes](int Handle) { return TSysUtils::WriteAll(Handle, Bytes.constData(), Bytes.size()); },
                 Written);
-  Remember(Path, Error == 0 ? &Written : nullptr, TFileIdentity());
+  Remember(Path, IdentityOfWritten(Error == 0 ? &Written : nullptr), TFileIdentity());
   return Error;
 }
 

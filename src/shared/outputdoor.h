@@ -210,9 +210,11 @@ private:
   // the records as the last run left them (the owned writes remember the
   // new file again).
   void Forget(const QString& Path);
-  // Remembers the file Written (none: forgets what was at Path) as owned,
-  // a copy of a source of the identity Source when that is known.
-  void Remember(const QString& Path, const TFileHandle* Written, const TFileIdentity& Source);
+  // The identity of the file just written through Written (none without).
+  static TFileIdentity IdentityOfWritten(const TFileHandle* Written);
+  // Remembers the file of identity File (none: forgets what was at Path)
+  // as owned, a copy of a source of the identity Source when that is known.
+  void Remember(const QString& Path, const TFileIdentity& File, const TFileIdentity& Source);
   // IsOwned, and when Source is given, IsCopyOf.
   bool IsMade(const QString& Path, const TFileIdentity* Source);
   // RemoveWrittenFiles of the folder Path: of the entries Only names, or

@@ -633,7 +633,19 @@ bool TSysUtils::CopyFileContent(int In, int Out)
 
 // --- Paths ---------------------------------------------------------------------
 
-bool TSysUtils::AreOneFile(const QString& Path1, const QString& Path2)
+namespace {
+namespace OWN {
+
+// Whether the names Path1 and Path2 lie in one folder and are equal but for
+// letter case.
+bool SpelledAlike(const QFileInfo& One, const QFileInfo& Two)
+{
+  return One.absolutePath() == Two.absolutePath() && One.fileName().compare(Two.fileName(), Qt::CaseInsensitive) == 0;
+}
+
+// TSysUtils::AreOneFile; with SingleName, only of a file that has no other
+// name (one link).
+bool AreOneFile(const QString& Path1, const QString& Path2, bool SingleName)
 {
   // Both held open while they are compared: a name given to another file
   // meanwhile is not taken for the first.
@@ -644,7 +656,7 @@ bool TSysUtils::AreOneFile(const QString& Path1, const QString& Path2)
   struct stat First;
   struct stat Second;
   if (B.Get() < 0 || ::fstat(A.Get(), &First) != 0 || ::fstat(B.Get(), &Second) != 0 ||
-      First.st_dev != Second.st_dev)
+      First.st_dev != Second.st_dev || (SingleName && (First.st_nlink != 1 || Second.st_nlink != 1)))
     return false;
   if (First.st_ino == Second.st_ino)
     return true;
@@ -656,14 +668,29 @@ bool TSysUtils::AreOneFile(const QString& Path1, const QString& Path2)
     return false;
   const QFileInfo One(Path1);
   const QFileInfo Two(Path2);
-  if (One.absolutePath() != Two.absolutePath() || One.fileName().compare(Two.fileName(), Qt::CaseInsensitive) != 0)
+  if (!SpelledAlike(One, Two))
     return false;
   // One of the two spellings is no entry of the folder: the file system
   // took it for the other one, as it compares names.
   const QStringList Listed = QDir(One.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
   if (Listed.contains(One.fileName()) && Listed.contains(Two.fileName()))
     return false;
-  return OWN::ComparesWithoutCase(One.absolutePath());
+  return ComparesWithoutCase(One.absolutePath());
+}
+
+} // namespace OWN
+} // namespace
+
+bool TSysUtils::AreOneFile(const QString& Path1, const QString& Path2)
+{
+  return OWN::AreOneFile(Path1, Path2, false);
+}
+
+bool TSysUtils::AreOneName(const QString& Path1, const QString& Path2)
+{
+  // The spelling first: most names asked about are of other files, which
+  // a comparison of text answers without a look at the disk.
+  return OWN::SpelledAlike(QFileInfo(Path1), QFileInfo(Path2)) && OWN::AreOneFile(Path1, Path2, true);
 }
 
 int TSysUtils::RenameToSpelling(const QString& From, const QString& To)

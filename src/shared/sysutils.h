@@ -169,6 +169,12 @@ public:
   // (FAT, exFAT) "about.xml" and "About.xml" are one file. A link is the
   // entry itself, not what it leads to. False when either is missing.
   static bool AreOneFile(const QString& Path1, const QString& Path2);
+  // Whether the two names are spellings of one name of a file: names of one
+  // folder, equal but for letter case, that AreOneFile says lead to one
+  // file, and that file has no other name. A hard link is a second name of
+  // its file, never a spelling of the first: a save that took it for one
+  // would rename the other document's file away.
+  static bool AreOneName(const QString& Path1, const QString& Path2);
   // Gives the file From, which AreOneFile says is To, the name To as it is
   // spelled, in one step for the callers: a file system that compares
   // names without case keeps the old spelling at a plain rename, so the

@@ -1,6 +1,7 @@
 #include "shared/valuenames.h"
 
 #include "shared/apppluginsmodule.h"
+#include "shared/fileidentity.h"
 #include "shared/inputdoor.h"
 #include "shared/pagenames.h"
 #include "shared/scriptglobals.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace Vantaro::Shared {
 
@@ -301,6 +303,10 @@ void TValueNames::EachScript(const std::function<void(const TScriptRead&)>& Take
 
 void TValueNames::ReadApp() const
 {
+  // The versions of the scripts are taken before their names are read: a
+  // script saved between the two then has a key its names were not read
+  // from, and the next compile reads it again.
+  ScriptsKey();
   auto App = std::make_shared<TAppNames>();
   // The app's functions are methods of its root, made in app.js: no
   // global at all.
@@ -339,9 +345,14 @@ QByteArray TValueNames::ScriptsKey() const
     }
     TInputDoor::TSource Opened;
     TInputDoor::TLink Link;
+    const struct timespec Began = TFileIdentity::Clock();
     const int Error = TInputDoor::Open(Script.Path, Script.Within, Opened, Link);
     if (Error == 0) {
-      Known = Known && Opened.Identity().Known;
+      // A script changed in the step of its clock the look began in (a
+      // whole second on some disks) may change again unseen: no key.
+      struct stat Status;
+      Known = Known && Opened.Identity().Known && ::fstat(Opened.Handle(), &Status) == 0 &&
+              TFileIdentity::Settled(Status, Began);
       Key += Opened.Identity().Key() + ';';
     } else {
       Key += QByteArray::number(Error) + ';';

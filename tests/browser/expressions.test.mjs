@@ -239,16 +239,11 @@ const ownReadThrowing = {
 };
 
 describe("a value that throws when the run-time reads it", () => {
-  let browser;
   let translated;
   let own;
   before(async () => {
-    browser = await launchBrowser();
     translated = await compiledCopy(readThrowing);
     own = await compiledCopy(ownReadThrowing);
-  });
-  after(async () => {
-    await browser?.close();
   });
 
   const allow = { allow: [/failed when the app read it and is left out/] };

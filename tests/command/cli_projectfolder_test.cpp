@@ -4,6 +4,7 @@
 // too long for their cache files.
 #include "command/clitesting.h"
 #include "shared/compilertesting.h"
+#include "shared/fileidentity.h"
 #include "shared/sysutils.h"
 #include "support/foreignentries.h"
 #include "support/generatorseeds.h"
@@ -775,29 +776,44 @@ TEST_F(CliProjectFolder, ACopysRecordNeverVouchesForASecondNameOfAFile)
   const QString Records = FolderOf(Project) + U("__cache/@made.txt");
   QByteArray Text = ReadBytes(Records);
   QString Copy;
+  QByteArray Recorded;
   for (const QByteArray& Line : Text.split('\n')) {
     const QList<QByteArray> Fields = Line.trimmed().split('\t');
-    if (Fields.size() == 3 && Fields.at(1).endsWith("hello.css"))
+    if (Fields.size() == 3 && Fields.at(1).endsWith("hello.css")) {
       Copy = QString::fromUtf8(QByteArray::fromPercentEncoding(Fields.at(1)));
+      Recorded = Fields.at(0);
+    }
   }
   ASSERT_FALSE(Copy.isEmpty()) << Text.toStdString();
   const QByteArray Source = ReadBytes(FolderOf(Project) + U("files/hello.css"));
   ASSERT_EQ(ReadBytes(Copy), Source);
+  // The key a record keeps of the file at Path, taken as the compile takes
+  // it of a file it wrote (through its handle, with the digest of its bytes
+  // where the disk keeps no change time of its own). The forged record is
+  // made by the identity's own writer, not by a copy of its format: a
+  // forgery in an old format would be refused as unreadable, and the test
+  // would pass whatever the compile made of a second name.
+  const auto KeyOf = [](const QString& Path) {
+    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat Status;
+    TFileIdentity Identity;
+    if (Fd >= 0 && ::fstat(Fd, &Status) == 0)
+      Identity = TFileIdentity::OfFile(Fd, Status);
+    if (Fd >= 0)
+      ::close(Fd);
+    return Identity.Key();
+  };
+  // The record as the compile wrote it names the copy by that key: a
+  // forgery in its place is one the compile reads as it reads its own.
+  ASSERT_EQ(Recorded, KeyOf(Copy)) << Text.toStdString();
   const QString Outside = FDir.path() + U("/outside.css");
   WriteBytes(Outside, "body { background: url(OUTSIDE_SECRET); }");
   ASSERT_TRUE(QFile::remove(Copy));
   ASSERT_EQ(::link(QFile::encodeName(Outside).constData(), QFile::encodeName(Copy).constData()), 0);
-  struct stat Linked;
-  ASSERT_EQ(::stat(QFile::encodeName(Copy).constData(), &Linked), 0);
-  // The identity the record keeps of a file written: device and node in
-  // hexadecimal, size, modification and change times.
-  const QByteArray Forged = QByteArray::number(quint64(Linked.st_dev), 16) + ':' +
-                            QByteArray::number(quint64(Linked.st_ino), 16) + ':' +
-                            QByteArray::number(qint64(Linked.st_size)) + ':' +
-                            QByteArray::number(qint64(Linked.st_mtim.tv_sec)) + '.' +
-                            QByteArray::number(qint64(Linked.st_mtim.tv_nsec)) + ':' +
-                            QByteArray::number(qint64(Linked.st_ctim.tv_sec)) + '.' +
-                            QByteArray::number(qint64(Linked.st_ctim.tv_nsec));
+  // The identity of the second name as it stands now (the link moved its
+  // change time).
+  const QByteArray Forged = KeyOf(Copy);
+  ASSERT_FALSE(Forged.isEmpty());
   QList<QByteArray> Lines = Text.split('\n');
   for (QByteArray& Line : Lines)
     if (Line.contains("hello.css\t"))

@@ -39,7 +39,9 @@ const struct
 
 // The fragments Operations remove, between them.
 const char* const Fragments[] = {"about_view.js",         "about_fixed.css",   "about_scaled.css", "about_refs.json",
-                                 "about-title_control.js", "greet_function.js", "fr_language.js"};
+                                 "about-title_control.js", "greet_function.js", "fr_language.js",
+                                 // Codes of any letters a compile takes.
+                                 "pt.BR_language.js",     "中文_language.js"};
 
 TEST(CompileCacheTest, NothingALinkLeadsToIsRemoved)
 {
@@ -49,7 +51,7 @@ TEST(CompileCacheTest, NothingALinkLeadsToIsRemoved)
   ASSERT_TRUE(Work.isValid());
   const QString Outside = Work.path() + QStringLiteral("/outside/");
   for (const char* Name : Fragments)
-    WriteCacheFragment(Outside + QLatin1String(Name));
+    WriteCacheFragment(Outside + QString::fromUtf8(Name));
   WriteBytes(Outside + QStringLiteral("about-my-notes.txt"), "the user's");
   const QMap<QString, QByteArray> Before = TreeDigest(Outside);
 
@@ -59,7 +61,7 @@ TEST(CompileCacheTest, NothingALinkLeadsToIsRemoved)
   const QString Own = Work.path() + QStringLiteral("/Own/__cache/");
   ASSERT_TRUE(QDir().mkpath(Own));
   for (const char* Name : Fragments)
-    ASSERT_TRUE(QFile::link(Outside + QLatin1String(Name), Own + QLatin1String(Name)));
+    ASSERT_TRUE(QFile::link(Outside + QString::fromUtf8(Name), Own + QString::fromUtf8(Name)));
 
   EXPECT_FALSE(TCompileCache::Exists(Linked)) << "no folder of the project's own";
   EXPECT_TRUE(TCompileCache::Exists(Own));
@@ -85,7 +87,7 @@ TEST(CompileCacheTest, DeletingTheAppCacheRemovesTheFolderOnlyWhenNothingElseIsI
   const QString Cache = Work.path() + QStringLiteral("/Shop/__cache/");
   const auto Fill = [&] {
     for (const char* Name : Fragments)
-      WriteCacheFragment(Cache + QLatin1String(Name));
+      WriteCacheFragment(Cache + QString::fromUtf8(Name));
     WriteCacheFragment(Cache + QStringLiteral("@project.txt"));
   };
 

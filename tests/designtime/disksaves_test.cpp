@@ -28,11 +28,6 @@ namespace OWN {
 using namespace Vantaro::Designtime;
 using namespace Vantaro::Tests;
 
-QString U(const char* Text)
-{
-  return QString::fromUtf8(Text);
-}
-
 class ExFatSaves : public ::testing::Test
 {
 protected:
@@ -95,7 +90,10 @@ TEST_F(ExFatSaves, AViewRenamedInLetterCaseKeepsItsFileAndCompiles)
     EXPECT_TRUE(ReadBytes(App.FilePath()).contains(QByteArray(Name)));
     // The backup of the save holds the view under its new name.
     QStringList Kept;
-    QDirIterator It(Root + U("/__history"), {U(Name) + U(".xml")}, QDir::Files, QDirIterator::Subdirectories);
+    // Case-sensitive: the filter would otherwise take a backup under the
+    // view's old spelling for one under its new.
+    QDirIterator It(Root + U("/__history"), {U(Name) + U(".xml")}, QDir::Files | QDir::CaseSensitive,
+                    QDirIterator::Subdirectories);
     while (It.hasNext())
       Kept.append(It.next());
     EXPECT_FALSE(Kept.isEmpty());

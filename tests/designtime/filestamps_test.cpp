@@ -1,8 +1,13 @@
 // The record of what the environment last read from or wrote to a file, and
 // the comparisons that tell whether another program changed it since and
 // whether a save may replace what is there now.
+#include "designtime/project/appmodule.h"
 #include "designtime/project/filestamps.h"
+#include "designtime/project/projectfolder.h"
 #include "projecttesting.h"
+#include "support/programfolder.h"
+#include "support/temphome.h"
+#include "support/testfiles.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -10,6 +15,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace OWN {
@@ -85,6 +91,49 @@ TEST(FileStamps, TheBytesOnDiskDecideNotTheModificationTime)
       EXPECT_TRUE(Stamps.MayReplace(Path, TFileStamps::VersionOnDisk(Path)));
     }
   }
+}
+
+// A second name of a file (a hard link) is another name, never a spelling
+// of the first: a save asks before it replaces a file there and never
+// renames the first name to it; the project file renamed to the second
+// name of its file is refused as a name another file has, and both names
+// stay. Taken for a spelling, the rename moved the project file to a
+// hidden name, which the second name's rename then left behind.
+TEST(FileStamps, ASecondNameOfAFileIsNoSpellingOfIt)
+{
+  TTempHome Home;
+  TStagedProgramFolder Program;
+  QTemporaryDir Work;
+  ASSERT_TRUE(Work.isValid());
+  TRecordingPrompts Prompts;
+  TAppModule App;
+  MakeShopApp(App, Prompts);
+  const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
+  ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
+  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+  const QString Before = App.FilePath();
+  const QString Root = QFileInfo(Before).absolutePath();
+  const QByteArray Project = ReadBytes(Before);
+  const auto Link = [](const QString& From, const QString& To) {
+    return ::link(QFile::encodeName(From).constData(), QFile::encodeName(To).constData());
+  };
+
+  // The record of a view's file, and a second name of it beside.
+  const QString View1 = App.ProjectViewsDirPath() + QStringLiteral("view1.xml");
+  const QString Second = App.ProjectViewsDirPath() + QStringLiteral("View1.xml");
+  ASSERT_EQ(Link(View1, Second), 0);
+  TFileStamps Stamps;
+  Stamps.Record(View1, ReadBytes(View1));
+  EXPECT_EQ(Stamps.OtherNameOf(Second).toStdString(), "");
+  EXPECT_FALSE(Stamps.MayReplace(Second, TFileStamps::VersionOnDisk(Second)));
+
+  ASSERT_EQ(Link(App.FilePath(), Root + QStringLiteral("/shop.kov")), 0);
+  App.RenameApp(QStringLiteral("shop"));
+  EXPECT_EQ(Prompts.Errors.size(), 1) << "a file of that name is there";
+  EXPECT_EQ(App.FilePath(), Before);
+  EXPECT_EQ(QDir(Root).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(QStringLiteral(", ")).toStdString(),
+            "Shop.kov, shop.kov");
+  EXPECT_EQ(ReadBytes(Before), Project);
 }
 
 } // namespace OWN

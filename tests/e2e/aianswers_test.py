@@ -202,8 +202,7 @@ class AIAnswersTest(unittest.TestCase):
         d.click(button)
         refusal = ('The AI answer was refused: it is longer than 2,097,152 characters, the most an answer may hold, '
                    'and the rest of it was not read.')
-        box = wait_for(lambda: [w for w in (d.app.getChildAtIndex(i) for i in range(d.app.childCount))
-                                if w is not None and d.find_all(refusal, within=w)], what='the refusal')[0]
+        box = wait_for(lambda: d.window_saying(refusal), what='the refusal')
         d.click(d.find('OK', role='push button', within=box))
         wait_for(lambda: button.name == 'Translate', what='the end of the refused translation')
         self.assertEqual(self.translated_text(), TYPED)

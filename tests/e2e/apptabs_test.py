@@ -33,7 +33,7 @@ class AppTabsTest(ExampleTest):
     def output(self, name):
         return os.path.join(os.path.dirname(self.projects[name]), 'compiled', 'www', 'index.html')
 
-    def texts(self, text, showing=True):
+    def holding(self, text, showing=True):
         """What holds text; with showing False also the lines of a list
         scrolled out of sight."""
         d = self.desktop
@@ -57,10 +57,10 @@ class AppTabsTest(ExampleTest):
         d.click(d.find('Beta', role='page tab'))
 
         d.key('ctrl+F9')
-        wait_for(lambda: self.texts('Build success.'), what='the end of the compile')
+        wait_for(lambda: self.holding('Build success.'), what='the end of the compile')
         self.assertTrue(os.path.exists(self.output('Beta')), 'the app shown was not compiled')
         self.assertFalse(os.path.exists(self.output('Alpha')), 'the hidden app was compiled')
-        self.assertTrue(self.texts('Compile of "Beta" starts at ', showing=False), 'the first message names the app')
+        self.assertTrue(self.holding('Compile of "Beta" starts at ', showing=False), 'the first message names the app')
 
         d.click(d.find('App', role='menu item'))
         d.click(d.find('App search', role='menu item'))

@@ -279,7 +279,8 @@ class Desktop:
         return found
 
     def texts(self, window):
-        """The names of everything window shows."""
+        """The names of everything in window, hidden or not (the lines of a
+        list scrolled out of sight, the pages of other tabs)."""
         found = []
         for acc in self._walk(window):
             try:
@@ -289,8 +290,8 @@ class Desktop:
         return found
 
     def window_saying(self, fragment):
-        """A window besides the main one showing a text that holds fragment,
-        or None."""
+        """A window besides the main one with anything in it, hidden or not,
+        whose name holds fragment; or None."""
         for window in self.windows():
             if any(fragment in text for text in self.texts(window)):
                 return window
@@ -329,6 +330,12 @@ class ExampleTest(unittest.TestCase):
         self.desktop = Desktop(os.environ['VANTARO_PROGRAM']).__enter__()
         self.project = os.path.join(self.desktop.home, 'Projects', 'Hello')
         shutil.copytree(os.path.join(os.environ['VANTARO_SOURCE_DIR'], 'examples', 'Hello'), self.project)
+        # The example as the repository holds it: a `make run` without a
+        # display leaves its compile beside it, which would stand for a
+        # compile the test expects the program to make (as CopyExample in
+        # tests/environment/environmenttesting.h removes it too).
+        for made in ('compiled', '__cache', '__history'):
+            shutil.rmtree(os.path.join(self.project, made), ignore_errors=True)
         self.kov = os.path.join(self.project, 'Hello.kov')
 
     def tearDown(self):

@@ -74,8 +74,15 @@ class ExFatDisk:
 
 class ExFatRenameTest(unittest.TestCase):
     def setUp(self):
+        # Cleanups, not tearDown: a skip or a failure in setUp runs no
+        # tearDown, and would leave the image (96 MB) and its mount behind.
+        # They run after tearDown, the last registered first: the program
+        # has ended before its disk is unmounted, and that before the folder
+        # goes.
         self.work = tempfile.mkdtemp(prefix='vantaro-e2e-disk-')
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
         self.disk = ExFatDisk(self.work)
+        self.addCleanup(self.disk.close)
         if self.disk.missing:
             self.skipTest(self.disk.missing)
         # The program runs in the disk's namespace: a wrapper enters it.
@@ -95,8 +102,6 @@ class ExFatRenameTest(unittest.TestCase):
                    if test is self):
                 print(self.desktop.dump() if self.desktop.process else '(the program has ended)')
             self.desktop.__exit__(None, None, None)
-        self.disk.close()
-        shutil.rmtree(self.work, ignore_errors=True)
 
     def views(self):
         return sorted(os.listdir(self.disk.outer(os.path.join(self.project, '__project', 'views'))))

@@ -33,9 +33,13 @@ class SearchTest(ExampleTest):
                 if any('is not a frame of the app' in text for text in texts)]
 
     def after_what_was_sent(self):
-        """Returns once the program has taken every key and click sent before:
-        it opens the App menu for a click sent after them (the X server
-        hands a window's events over in order), and closes it again."""
+        """Returns once the program has taken every key and click the X
+        server was sent before: it opens the App menu for a click sent after
+        them (the X server hands a window's events over in order), and
+        closes it again. What the editor page answers later, after its own
+        round trip, this does not wait for: that a late answer brings no
+        second box is SearchWindowTest.AFrameTypedInTheResultEditorIsCheckedWhenTheEditIsCommitted's
+        to show."""
         d = self.desktop
         d.click(d.find('App', role='menu item'))
         d.find('App search', role='menu item')

@@ -16,6 +16,12 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '..', '..', 'node_modules', 'playwright-core'));
 
+// How long any wait gives up after: a guard against a hang, minutes, as
+// tests/browser/harness.mjs has it. Playwright's own 30 s is a time a busy
+// machine may take to load six megabytes twice; what the test asserts is
+// what the pages got, not how soon.
+const HANG_GUARD_MS = 5 * 60 * 1000;
+
 // Little-endian fields of a file header.
 function little(value, bytes) {
   const buffer = Buffer.alloc(bytes);
@@ -48,6 +54,8 @@ function writePage(www) {
 
 async function load(browser, name, url) {
   const context = await browser.newContext();
+  context.setDefaultTimeout(HANG_GUARD_MS);
+  context.setDefaultNavigationTimeout(HANG_GUARD_MS);
   const page = await context.newPage();
   const seen = { name, answers: [], failed: [], errors: [] };
   page.on('response', (response) => seen.answers.push([response.status(), response.url()]));
@@ -82,6 +90,7 @@ async function load(browser, name, url) {
     executablePath: '/usr/bin/chromium',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu-compositing'],
+    timeout: HANG_GUARD_MS,
   });
   try {
     const loads = [];

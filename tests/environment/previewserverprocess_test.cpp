@@ -1360,9 +1360,9 @@ TEST(PreviewServerMachineTest, APageIsAnsweredWholeBesideThePanelWhateverTheMach
 // On a disk that keeps no change time of its own (exFAT, as sticks and
 // cards come), any program puts a file's times back: a file written there
 // again in place, of the same size and given its old time, is served whole
-// to every condition a client holds from the old version (its date, and
-// its tag if it was given one), never a 304 or a part to splice onto the
-// old bytes; a range asked for without a condition is still a part.
+// to every condition a client holds from the old version (its date; no tag
+// is made of what names no version), never a 304 or a part to splice onto
+// the old bytes; a range asked for without a condition is still a part.
 TEST(PreviewServerDiskTest, OnADiskWithoutAChangeTimeOfItsOwnNoConditionNamesAnOldVersion)
 {
   QTemporaryDir work;
@@ -1394,15 +1394,13 @@ TEST(PreviewServerDiskTest, OnADiskWithoutAChangeTimeOfItsOwnNoConditionNamesAnO
   const TRawReply held = get("");
   ASSERT_EQ(held.Status, 200);
   ASSERT_EQ(held.Body, first.toStdString());
-  const std::string tag = HeaderOf(held, "ETag");
+  // Times and size name no version there: no tag is made of them.
+  EXPECT_EQ(HeaderOf(held, "ETag"), "");
 
   writeDated(second);
   ASSERT_EQ(HttpDateOf(QFileInfo(picture).lastModified()), date) << "the disk kept the old time";
 
-  std::vector<std::pair<std::string, std::string>> conditions = {
-      {"If-Modified-Since", date}, {"If-Range", date}};
-  if (!tag.empty())
-    conditions.insert(conditions.end(), {{"If-None-Match", tag}, {"If-Range", tag}});
+  const std::pair<std::string, std::string> conditions[] = {{"If-Modified-Since", date}, {"If-Range", date}};
   for (const auto& [name, value] : conditions) {
     SCOPED_TRACE(name + ": " + value);
     const TRawReply now = get((name == "If-Range" ? "Range: bytes=100-4999\r\n" : "") + name + ": " + value + "\r\n");

@@ -144,6 +144,16 @@ TEST(BuildCommandRuleTest, ACommandThatRunsThePathAsCodeIsRefusedAndTheSafeForms
                                  ? QStringLiteral("OUTPUT_DIR")
                                  : QStringLiteral("APP_PATH");
       EXPECT_TRUE(Problem.contains(QStringLiteral("\"$") + Variable + QLatin1Char('"'))) << Problem.toStdString();
+      // A command refused in a folder whose name a shell runs nothing of is
+      // refused for where its marker stands, whatever the folder: that
+      // refusal names the other safe form too, the marker as a word of its
+      // own. (A path a shell would run part of is refused wherever its
+      // marker stands, and the word of its own is no way out of that.)
+      const QString Plain = Work.path() + QLatin1Char('/') + PlainFolder;
+      if (!TBuildCommand::Problem(Command, Plain + QStringLiteral("/App.kov"), Plain + QStringLiteral("/compiled/"))
+             .isEmpty()) {
+        EXPECT_TRUE(Problem.contains(QStringLiteral("a word of its own"))) << Problem.toStdString();
+      }
     }
   }
 }

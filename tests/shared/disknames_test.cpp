@@ -27,11 +27,6 @@ namespace OWN {
 using namespace Vantaro::Shared;
 using namespace Vantaro::Tests;
 
-QString U(const char* Text)
-{
-  return QString::fromUtf8(Text);
-}
-
 // Rewrites the file at Path with Bytes (as many as it holds) in place and
 // puts its modification time back, as an editor that keeps times, touch -d
 // or cp -p leave it.

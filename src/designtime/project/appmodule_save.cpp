@@ -350,7 +350,7 @@ void TAppModule::RenameApp(const QString& NewName)
     Prompts().ShowError(Shared::Format(ErrorPattern, {NewPath, Shared::Translate(QStringLiteral("The name is not a valid file name."))}));
     return;
   }
-  if (NewPath != FilePath() && Shared::TSysUtils::AreOneFile(FilePath(), NewPath)) {
+  if (NewPath != FilePath() && Shared::TSysUtils::AreOneName(FilePath(), NewPath)) {
     // Another spelling of the project file's own name (a file system that
     // compares names without letter case): the file itself takes it, in
     // one step, and is no file of another program.

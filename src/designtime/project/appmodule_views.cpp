@@ -255,7 +255,7 @@ void TAppModule::RemoveUnusedViewFile(const QString& Name) const
   // view renamed in letter case on a file system that compares names
   // without case): the file system says whether the names are one file.
   for (const auto& View : FViewsList)
-    if (Shared::TSysUtils::AreOneFile(ViewFile, View->FilePath()))
+    if (Shared::TSysUtils::AreOneName(ViewFile, View->FilePath()))
       return;
   // A file other than the one the app read or wrote there holds work that
   // exists nowhere else: it stays, unlisted and harmless.

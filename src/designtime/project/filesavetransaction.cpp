@@ -129,7 +129,7 @@ QString TFileSaveTransaction::Commit(const std::function<bool(const QString& Tar
     // second file: it takes the new name first, and is then replaced as any
     // other file (a removal of the old name would remove it).
     if (!Entry.Former.isEmpty() && Entry.Former != Entry.FilePath &&
-        Shared::TSysUtils::AreOneFile(Entry.Former, Entry.FilePath)) {
+        Shared::TSysUtils::AreOneName(Entry.Former, Entry.FilePath)) {
       if (const int Respelled = Shared::TSysUtils::RenameToSpelling(Entry.Former, Entry.FilePath)) {
         RollBack();
         OWN::Fail(Entry.FilePath, qt_error_string(Respelled));

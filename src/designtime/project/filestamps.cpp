@@ -54,7 +54,7 @@ bool TFileStamps::MayReplace(const QString& FilePath, const TDiskVersion& Versio
   // the "about.xml" a view renamed so had. The file system says whether two
   // names are one file, never their spelling.
   for (auto It = FStamps.constBegin(); It != FStamps.constEnd(); ++It)
-    if (It.value() == Version && Shared::TSysUtils::AreOneFile(FilePath, It.key()))
+    if (It.value() == Version && Shared::TSysUtils::AreOneName(FilePath, It.key()))
       return true;
   return false;
 }
@@ -64,7 +64,7 @@ QString TFileStamps::OtherNameOf(const QString& FilePath) const
   if (FStamps.contains(FilePath))
     return QString();
   for (auto It = FStamps.constBegin(); It != FStamps.constEnd(); ++It)
-    if (Shared::TSysUtils::AreOneFile(FilePath, It.key()))
+    if (Shared::TSysUtils::AreOneName(FilePath, It.key()))
       return It.key();
   return QString();
 }

@@ -217,7 +217,11 @@ void TPreviewConnections::Run()
   while (!FStopping) {
     CloseLate(lock, TClock::now());
     ForgetStaleHandOvers(TClock::now());
-    Act(lock, pending, acceptAgain);
+    // A batch taken whole may leave a step the rule wants at once (room for
+    // a head the last take brought): the rule is asked again before any
+    // sleep, which nothing might end before the next deadline.
+    if (Act(lock, pending, acceptAgain))
+      continue;
     if (FStopping)
       break;
 
@@ -247,8 +251,7 @@ void TPreviewConnections::Run()
     // again once answers may have stalled.
     const TPreviewRoom::TOutside outside = Outside(pending, acceptAgain, now);
     FWaitingForRoom = FRoom.RoomWanted(outside);
-    if (FWaitingForRoom && FRoom.Count(TState::Answering) > 0 &&
-        FRoom.Count(TState::Closing) < FLimits.ClosesInFlight)
+    if (FWaitingForRoom && FRoom.Count(TState::Answering) > 0 && FRoom.MayEnd())
       sooner(FNextStallLook);
     // The listener is heard only while the rule would take what it holds:
     // else it would wake the thread at once, again and again.
@@ -279,14 +282,16 @@ void TPreviewConnections::Run()
 // back. Every step is the rule's (TPreviewRoom::Next); each changes what
 // the rule sees, or what lies outside it, so that the steps end. At most
 // AcceptBatch connections are taken before the deadlines are looked at
-// again.
-void TPreviewConnections::Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain)
+// again: true when it stopped there, the rule's steps not done.
+bool TPreviewConnections::Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain)
 {
-  for (int taken = 0; !FStopping && taken < OWN::AcceptBatch;) {
+  for (int taken = 0; !FStopping;) {
     const TStep step = FRoom.Next(Outside(Pending, AcceptAgain, TClock::now()));
+    if (step != TStep::Wait && taken == OWN::AcceptBatch)
+      return true;
     switch (step) {
     case TStep::Wait:
-      return;
+      return false;
     case TStep::AdmitWhole:
     case TStep::AdmitOther:
       Admit(Lock, step == TStep::AdmitWhole);
@@ -311,6 +316,7 @@ void TPreviewConnections::Act(std::unique_lock<std::mutex>& Lock, bool& Pending,
       break;
     }
   }
+  return false;
 }
 
 // Under the lock, which it lets go around the owner's call.
@@ -572,7 +578,7 @@ void TPreviewConnections::MakeRoomFor(const void* Except)
 bool TPreviewConnections::GivePlace()
 {
   const auto newcomer = OldestSilentNewcomer();
-  const void* connection = FRoom.Count(TState::Closing) < FLimits.ClosesInFlight ? OldestSilentConnection() : nullptr;
+  const void* connection = FRoom.MayEnd() ? OldestSilentConnection() : nullptr;
   if (newcomer != FLobby.end() && (!connection || newcomer->Arrival < FEntries.at(connection).Arrival)) {
     const int fd = newcomer->Fd;
     LeaveLobby(newcomer);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -195,8 +194,9 @@ private:
   };
 
   void Run();
-  // Does what the rule says, step after step, until it says to wait.
-  void Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
+  // Does what the rule says, step after step, until it says to wait (false)
+  // or a batch of takes is done (true).
+  bool Act(std::unique_lock<std::mutex>& Lock, bool& Pending, TClock::time_point& AcceptAgain);
   TPreviewRoom::TOutside Outside(bool Pending, TClock::time_point AcceptAgain, TClock::time_point Now) const;
   void CloseLate(std::unique_lock<std::mutex>& Lock, TClock::time_point Now);
   // Takes the next connection from the system's queue: handed over, into

@@ -148,6 +148,9 @@ public:
   void FileTaken() { ++FFiles; }
   void FileReleased() { --FFiles; }
 
+  // Whether one more connection may be shut down now: the closes under way
+  // are fewer than TLimits::ClosesInFlight.
+  bool MayEnd() const { return Count(TState::Closing) < FLimits.ClosesInFlight; }
   // Who gives its room when room is wanted: EndSilent, EndStalled, or
   // Wait when nobody may (closes enough are under way, or nobody can).
   TStep WhoGivesRoom(const TOutside& Outside) const;
@@ -161,7 +164,6 @@ private:
   int InRoom() const;
   // Closes under way counted as done (TLimits::ClosesInFlight at most).
   int Credited() const;
-  bool MayEnd() const { return Count(TState::Closing) < FLimits.ClosesInFlight; }
   // A connection that has sent no byte may be there to give its place.
   bool PlaceToGive() const;
 

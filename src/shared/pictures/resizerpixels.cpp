@@ -583,8 +583,14 @@ QString PictureProblem(const QString& FilePath)
             Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(Error)});
           return false;
         }
-        if (::fstat(Source.Handle(), &Before) != 0)
+        // A look the system refuses is a failure, never a picture found fine.
+        const auto Unseen = [&] {
+          Problem =
+            Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, TOutputDoor::ErrorText(errno)});
           return false;
+        };
+        if (::fstat(Source.Handle(), &Before) != 0)
+          return Unseen();
         if (const QString Damage = ::Vantaro::Shared::OWN::PngProblem(File); !Damage.isEmpty()) {
           Problem = Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Damage});
         } else {
@@ -593,7 +599,7 @@ QString PictureProblem(const QString& FilePath)
           if (!Reader.canRead() || !Reader.size().isValid())
             Problem = Format(Translate(QStringLiteral("\"%s\" is no picture: %s")), {FilePath, Reader.errorString()});
         }
-        return ::fstat(Source.Handle(), &After) == 0;
+        return ::fstat(Source.Handle(), &After) == 0 || Unseen();
       },
       Read);
   };
