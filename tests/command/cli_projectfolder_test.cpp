@@ -793,16 +793,7 @@ TEST_F(CliProjectFolder, ACopysRecordNeverVouchesForASecondNameOfAFile)
   // made by the identity's own writer, not by a copy of its format: a
   // forgery in an old format would be refused as unreadable, and the test
   // would pass whatever the compile made of a second name.
-  const auto KeyOf = [](const QString& Path) {
-    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat Status;
-    TFileIdentity Identity;
-    if (Fd >= 0 && ::fstat(Fd, &Status) == 0)
-      Identity = TFileIdentity::OfFile(Fd, Status);
-    if (Fd >= 0)
-      ::close(Fd);
-    return Identity.Key();
-  };
+  const auto KeyOf = [](const QString& Path) { return IdentityAt(Path).Key(); };
   // The record as the compile wrote it names the copy by that key: a
   // forgery in its place is one the compile reads as it reads its own.
   ASSERT_EQ(Recorded, KeyOf(Copy)) << Text.toStdString();

@@ -5,7 +5,6 @@
 // itself: no question about the document's own file, no file removed under
 // its other spelling, and VantaroCLI compiles what the save wrote.
 #include "designtime/project/appmodule.h"
-#include "designtime/project/projectfolder.h"
 #include "projecttesting.h"
 #include "shared/exceptions.h"
 #include "support/hangguard.h"
@@ -37,10 +36,7 @@ protected:
     Disk = std::make_unique<TMountedDisk>(Work.path(), TMountedDisk::TKind::ExFat);
     if (!Disk->Missing().isEmpty())
       GTEST_SKIP() << Disk->Missing().toStdString();
-    MakeShopApp(App, Prompts);
-    const QString FileName = Disk->Outer(Disk->Root() + U("/Shop.kov"));
-    ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
-    ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+    SaveShopApp(App, Prompts, Disk->Outer(Disk->Root()));
     Root = QFileInfo(App.FilePath()).absolutePath();
   }
 
@@ -128,10 +124,7 @@ TEST(LinkedViewsFolder, TheProgramSaysSoAtOpenAndWritesNothingThroughIt)
   ASSERT_TRUE(Work.isValid());
   TRecordingPrompts Prompts;
   TAppModule App;
-  MakeShopApp(App, Prompts);
-  const QString FileName = Work.path() + U("/Shop.kov");
-  ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
-  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+  SaveShopApp(App, Prompts, Work.path());
   const QString Views = App.ProjectViewsDirPath().chopped(1);
   const QString Outside = Work.path() + U("/elsewhere");
   ASSERT_TRUE(QDir().rename(Views, Outside));
@@ -164,12 +157,9 @@ TEST(LinkedViewsFolder, ABackupThatCannotHoldAFolderSaysSo)
   ASSERT_TRUE(Work.isValid());
   TRecordingPrompts Prompts;
   TAppModule App;
-  MakeShopApp(App, Prompts);
+  SaveShopApp(App, Prompts, Work.path());
   QStringList Notices;
   App.OnSaveNotice = [&Notices](TAppModule*, const QString& Message) { Notices.append(Message); };
-  const QString FileName = Work.path() + U("/Shop.kov");
-  ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
-  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
   const QString Assets = App.ProjectDirPath() + U("assets");
   QDir().mkpath(Work.path() + U("/assets"));
   ASSERT_TRUE(QFile::link(Work.path() + U("/assets"), Assets));

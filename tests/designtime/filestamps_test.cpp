@@ -3,7 +3,6 @@
 // whether a save may replace what is there now.
 #include "designtime/project/appmodule.h"
 #include "designtime/project/filestamps.h"
-#include "designtime/project/projectfolder.h"
 #include "projecttesting.h"
 #include "support/programfolder.h"
 #include "support/temphome.h"
@@ -107,10 +106,7 @@ TEST(FileStamps, ASecondNameOfAFileIsNoSpellingOfIt)
   ASSERT_TRUE(Work.isValid());
   TRecordingPrompts Prompts;
   TAppModule App;
-  MakeShopApp(App, Prompts);
-  const QString FileName = Work.path() + QStringLiteral("/Shop.kov");
-  ASSERT_TRUE(App.SetupAppLocation(TProjectFolder::NewLocationRoot(FileName), FileName));
-  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
+  SaveShopApp(App, Prompts, Work.path());
   const QString Before = App.FilePath();
   const QString Root = QFileInfo(Before).absolutePath();
   const QByteArray Project = ReadBytes(Before);

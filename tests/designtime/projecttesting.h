@@ -6,6 +6,7 @@
 
 #include "designtime/project/appmodule.h"
 #include "designtime/project/appprompts.h"
+#include "designtime/project/projectfolder.h"
 #include "shared/programpaths.h"
 #include "support/programfolder.h"
 #include "support/testfiles.h"
@@ -74,6 +75,15 @@ inline void MakeShopApp(Designtime::TAppModule& App, Designtime::IAppPrompts& Pr
   App.CreateNewView(false, false);
   App.CreateNewView(false, false);
   App.CreateNewView(true, false);
+}
+
+// MakeShopApp, saved as Folder + "/Shop.kov" in a project folder of its own.
+inline void SaveShopApp(Designtime::TAppModule& App, Designtime::IAppPrompts& Prompts, const QString& Folder)
+{
+  MakeShopApp(App, Prompts);
+  const QString FileName = Folder + QStringLiteral("/Shop.kov");
+  ASSERT_TRUE(App.SetupAppLocation(Designtime::TProjectFolder::NewLocationRoot(FileName), FileName));
+  ASSERT_TRUE(App.SaveToFile(App.FilePath()));
 }
 
 // Points the model at the staged program folder (the Capacitor template).

@@ -40,19 +40,6 @@ void RewriteKeepingTime(const QString& Path, const QByteArray& Bytes)
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), Times, 0), 0);
 }
 
-// The identity TFileIdentity::OfFile takes of the file at Path.
-TFileIdentity IdentityOf(const QString& Path)
-{
-  const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
-  struct stat Status;
-  TFileIdentity Identity;
-  if (Fd >= 0 && ::fstat(Fd, &Status) == 0)
-    Identity = TFileIdentity::OfFile(Fd, Status);
-  if (Fd >= 0)
-    ::close(Fd);
-  return Identity;
-}
-
 TEST(DiskNames, TwoNamesAreOneFileOnlyWhenTheSystemOpensOneFileForThem)
 {
   QTemporaryDir Work;
@@ -87,8 +74,8 @@ TEST(DiskNames, TwoNamesAreOneFileOnlyWhenTheSystemOpensOneFileForThem)
     EXPECT_EQ(TSysUtils::AreOneFile(Dir + U("/") + U(Case.Other), Dir + U("/view.xml")), Case.One);
   }
   // Here the change time is the system's own: the identity holds no digest.
-  EXPECT_TRUE(IdentityOf(Dir + U("/view.xml")).Known);
-  EXPECT_TRUE(IdentityOf(Dir + U("/view.xml")).Digest.isEmpty());
+  EXPECT_TRUE(IdentityAt(Dir + U("/view.xml")).Known);
+  EXPECT_TRUE(IdentityAt(Dir + U("/view.xml")).Digest.isEmpty());
 }
 
 class ExFatDisk : public ::testing::Test
@@ -147,11 +134,11 @@ TEST_F(ExFatDisk, AFileIsKnownByItsBytesWhereTheChangeTimeIsTheModificationTime)
   // only the bytes tell the versions apart.
   const QString Path = On(U("app.js"));
   WriteBytes(Path, "let version = 1;");
-  const TFileIdentity First = IdentityOf(Path);
+  const TFileIdentity First = IdentityAt(Path);
   ASSERT_TRUE(First.Known);
   EXPECT_FALSE(First.Digest.isEmpty());
   RewriteKeepingTime(Path, "let version = 2;");
-  const TFileIdentity Second = IdentityOf(Path);
+  const TFileIdentity Second = IdentityAt(Path);
   ASSERT_TRUE(Second.Known);
   EXPECT_EQ(Second.Size, First.Size);
   EXPECT_EQ(Second.ModifiedSeconds, First.ModifiedSeconds);
@@ -160,7 +147,7 @@ TEST_F(ExFatDisk, AFileIsKnownByItsBytesWhereTheChangeTimeIsTheModificationTime)
   // The identity as a cache keeps it comes back whole.
   EXPECT_EQ(TFileIdentity::FromKey(Second.Key()), Second);
   RewriteKeepingTime(Path, "let version = 1;");
-  EXPECT_EQ(IdentityOf(Path).Digest, First.Digest);
+  EXPECT_EQ(IdentityAt(Path).Digest, First.Digest);
 }
 
 } // namespace OWN

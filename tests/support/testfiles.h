@@ -2,6 +2,8 @@
 
 // A file's bytes read and written whole, for the tests.
 
+#include "shared/fileidentity.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -12,6 +14,10 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Vantaro::Tests {
 
@@ -64,6 +70,22 @@ inline void CopyTree(const QString& From, const QString& To)
 
 // A string literal of the test's source (UTF-8) as text.
 inline QString U(const char* Text) { return QString::fromUtf8(Text); }
+
+// The identity of the file at Path as a compile takes it of a file it read
+// or wrote: through its handle, with the digest of its bytes where the disk
+// keeps no change time of its own (TFileIdentity::OfFile); none when it
+// cannot be opened.
+inline Shared::TFileIdentity IdentityAt(const QString& Path)
+{
+  const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+  struct stat Status;
+  Shared::TFileIdentity Identity;
+  if (Fd >= 0 && ::fstat(Fd, &Status) == 0)
+    Identity = Shared::TFileIdentity::OfFile(Fd, Status);
+  if (Fd >= 0)
+    ::close(Fd);
+  return Identity;
+}
 
 // The part of a file's SHA-256 the compiler names a copy of it by.
 inline QString DigestPart(const QByteArray& Bytes)
